@@ -1,0 +1,8 @@
+#include <cstdio>
+
+int
+main(int argc, char** argv)
+{
+    std::fprintf(stderr, "usage: %s [file.iv]\n", argv[0]);
+    return 1;
+}

@@ -1,0 +1,119 @@
+# Build helpers shared by every program folder.
+
+set(INV_DATA_ROOT "${CMAKE_INSTALL_FULL_DATADIR}/inventorium")
+
+set(INV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(INV_SANITIZE)
+  set(INV_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                    -fno-omit-frame-pointer)
+  add_compile_options(${INV_SAN_FLAGS} -g)
+  add_link_options(${INV_SAN_FLAGS})
+endif()
+
+# inv_target_defaults(target PROGRAM name)
+# Warnings and the compiled-in data directory of the program whose data
+# files (sounds/, data/, resource files) the target looks for.
+function(inv_target_defaults target)
+  cmake_parse_arguments(A "" "PROGRAM" "" ${ARGN})
+  target_compile_options(${target} PRIVATE ${INV_WARNINGS})
+  if(A_PROGRAM)
+    target_compile_definitions(${target} PRIVATE
+      INV_PROGRAM_NAME="${A_PROGRAM}"
+      INV_DATA_DIR="${INV_DATA_ROOT}/${A_PROGRAM}")
+  endif()
+endfunction()
+
+# inv_add_program(name SOURCES ... LIBS ... DATA files-or-dirs ...)
+# One program, installed with its data files below the data root.
+function(inv_add_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DATA" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  inv_target_defaults(${name} PROGRAM ${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  foreach(item ${A_DATA})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${item})
+      install(DIRECTORY ${item} DESTINATION ${INV_DATA_ROOT}/${name})
+    else()
+      install(FILES ${item} DESTINATION ${INV_DATA_ROOT}/${name})
+    endif()
+  endforeach()
+endfunction()
+
+# inv_add_test(name SOURCES ... LIBS ... [WORKDIR dir] [GUI] [LABELS ...] [TIMEOUT s])
+# A GoogleTest binary run as one CTest test.  WORKDIR defaults to the
+# calling folder, so data files are found as the programs find them.
+# GUI tests need an X display; the test command provides one (Xvfb).
+function(inv_add_test name)
+  cmake_parse_arguments(A "GUI" "WORKDIR;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  inv_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT A_WORKDIR)
+    set(A_WORKDIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${A_WORKDIR})
+  set(labels ${A_LABELS})
+  if(A_GUI)
+    list(APPEND labels gui)
+  endif()
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENV}")
+  endif()
+endfunction()
+
+# inv_add_script_test(name COMMAND ... [WORKDIR dir] [GUI] [TIMEOUT s])
+# A test driven by a script (for example a real-window check).
+function(inv_add_script_test name)
+  cmake_parse_arguments(A "GUI" "WORKDIR;TIMEOUT" "COMMAND;ENV" ${ARGN})
+  if(NOT A_WORKDIR)
+    set(A_WORKDIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${A_COMMAND} WORKING_DIRECTORY ${A_WORKDIR})
+  if(A_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENV}")
+  endif()
+endfunction()
+
+# inv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
+# The sources define LLVMFuzzerTestOneInput.  With INV_FUZZ the target is
+# a libFuzzer binary that CTest runs for INV_FUZZ_SECONDS, starting from
+# the corpus; otherwise a plain driver replays every corpus file, so the
+# corpus doubles as a regression test in every build.
+function(inv_add_fuzzer name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${A_CORPUS})
+  if(INV_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+              ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}>
+              ${corpus} ${work} ${INV_FUZZ_SECONDS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz
+                         TIMEOUT 600)
+  else()
+    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/common/fuzz/ReplayMain.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${corpus})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endif()
+  inv_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
