@@ -1,5 +1,7 @@
 #include "SoundFiles.h"
 
+#include "Sound.h"
+
 #include <audiofile.h>
 
 #include <chrono>
@@ -81,4 +83,26 @@ SoundTest::waitForPlayed(const char* port, size_t bytes, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+void
+SoundTest::expectEveryEffectPlays(const std::string& dataDir)
+{
+    for (int effect = 0; effect < Sound::NUM_EFFECTS; effect++) {
+        std::string path = dataDir + "/" + Sound::fileNames[effect];
+        SCOPED_TRACE(path);
+        AFfilehandle file = afOpenFile(path.c_str(), "r", AF_NULL_FILESETUP);
+        ASSERT_NE(file, AF_NULL_FILEHANDLE);
+        int format, bits;
+        afGetSampleFormat(file, AF_DEFAULT_TRACK, &format, &bits);
+        size_t bytes = (size_t)afGetFrameCount(file, AF_DEFAULT_TRACK)
+                       * afGetChannels(file, AF_DEFAULT_TRACK) * (bits <= 8 ? 1 : bits <= 16 ? 2 : 4);
+        afCloseFile(file);
+
+        testing::internal::CaptureStderr();
+        Sound::setUpToPlay(new SoundData(effect, 0, path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(played(Sound::names[effect]).size(), bytes);
+        std::remove((dir + "/" + Sound::names[effect] + ".raw").c_str());
+    }
 }

@@ -17,14 +17,20 @@ std::string readPlayed(const std::string& file);
 // Runs each test in a scratch folder with the sound device pointed at
 // files there ({port}.raw) and audio declared present.
 class SoundTest : public ::testing::Test {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-
+  public:
     std::string played(const char* port) { return readPlayed(dir + "/" + port + ".raw"); }
     bool portOpened(const char* port);
     // Waits until a port's output stops growing at the given size.
     bool waitForPlayed(const char* port, size_t bytes, double seconds = 10);
+
+    // Plays every effect of the program's table from the committed sound
+    // files below dataDir, on this thread, and checks that each file
+    // reached its port whole and without complaint.
+    void expectEveryEffectPlays(const std::string& dataDir);
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
 
     std::string dir;
 };

@@ -54,3 +54,10 @@ TEST_F(GameSound, UnknownEffectsAreIgnored)
 }
 
 } // namespace
+
+namespace {
+TEST_F(GameSound, EveryEffectFilePlays)
+{
+    expectEveryEffectPlays(SOURCE_ROOT "/rinkduel");
+}
+} // namespace

@@ -216,3 +216,10 @@ TEST(AudioPortDevice, PortNamesFillTheDevicePattern)
 }
 
 } // namespace
+
+namespace {
+TEST_F(LinkageSound, EveryEffectFilePlays)
+{
+    expectEveryEffectPlays(SOURCE_ROOT "/zembrel");
+}
+} // namespace
