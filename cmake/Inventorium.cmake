@@ -11,6 +11,13 @@ if(INV_SANITIZE)
   add_link_options(${INV_SAN_FLAGS})
 endif()
 
+# Fuzz targets need coverage counters in the code they reach, not only in
+# their own sources: instrument everything, link the fuzzer main only into
+# the fuzz targets.
+if(INV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # inv_target_defaults(target PROGRAM name)
 # Warnings and the compiled-in data directory of the program whose data
 # files (sounds/, data/, resource files) the target looks for.

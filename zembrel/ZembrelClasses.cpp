@@ -1,0 +1,31 @@
+#include "ZembrelClasses.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+
+// Class headers, in registration order.
+
+void
+initZembrelClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+
+    // Each class looks up its parent by name, and each kit the classes of its
+    // parts, so this order is fixed: engines, then the work surface, then
+    // the pieces from the base class down.
+    //   CheckingEngine, EncloseEngine, AxleFollowEngine, StrutEngine,
+    //   RigidStrutEngine, DoubleStrutMoveEndEngine, DoubleStrutMoveMiddleEngine,
+    //   WheelEngine, ArrowEngine, DoubleArrowEngine, BellEngine,
+    //   ZAngleFromRotationEngine, Shadow, ShadowKit, GraphPaper, TableTop,
+    //   MechPiece, AxleShaft, AxleLeg, AxlePin, Axle, Button, ToggleButton,
+    //   LinkBase, SimpleLink, Strut, RigidStrut, DoubleStrut, Wheel, Arrow,
+    //   DoubleArrow, Bell, MotorBase, RotorMotor
+}
