@@ -1,0 +1,509 @@
+#include "Server.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoSensorManager.h>
+#include <Inventor/sensors/SoTimerSensor.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/select.h>
+
+const char* const Server::robotName = "the puck";
+const double Server::animationInterval = 1.0 / 30.0;
+const double Server::pillarInterval = 0.5;
+const double Server::pillarLifetime = 3.0;
+// Robot firing interval by level: practice, beginner, advanced.
+const double Server::robotIntervals[3] = {5.0, 3.0, 1.25};
+
+static const int socketBufferSize = 512;
+static const int winningScore = 5;
+static const float puckRadius = 3.0f;
+// Robot aim: how far ahead it leads the puck, the puck speed it wants,
+// how far behind the puck it aims, and the shot's speed factor (the
+// shot reaches the aim point in about 0.3 s).
+static const float robotLead = 0.3f;
+static const float robotWantedSpeed = 60.0f;
+static const float robotAimBehind = 3.0f;
+static const float robotShotFactor = 3.3333333f;
+static const float robotGunHeight = 2.0f;
+
+// Sleeps the whole process, resuming after signals.
+static void
+pauseFor(double seconds)
+{
+    if (!(seconds > 0))
+        return;
+    timespec wait;
+    wait.tv_sec = time_t(seconds);
+    wait.tv_nsec = long((seconds - double(wait.tv_sec)) * 1e9);
+    while (nanosleep(&wait, &wait) < 0 && errno == EINTR) {
+    }
+}
+
+static bool
+sameAddress(const sockaddr_in& a, const sockaddr_in& b)
+{
+    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+Server::Server(int port)
+    : socket(nullptr), numPlayers(0), gameStarted(0), goalPause(5.0), finished(false)
+{
+    SoDB::init();
+    playerAddress[0] = playerAddress[1] = nullptr;
+    score[0] = score[1] = 0;
+
+    socket = new SoSocket(port, 0, socketBufferSize);
+    if (socket->getFd() == -1) {
+        std::perror("Could not create the game socket");
+        std::exit(0);
+    }
+    playerName[0] = robotName;
+    playerName[1] = robotName;
+
+    animationSensor = new SoTimerSensor(animationSensorCB, this);
+    animationSensor->setInterval(SbTime(animationInterval));
+    pillarSensor = new SoTimerSensor(pillarSensorCB, this);
+    pillarSensor->setInterval(SbTime(pillarInterval));
+    robotGunSensor = new SoTimerSensor(robotGunSensorCB, this);
+    robotGunSensor->setInterval(SbTime(robotIntervals[GameLevel::BEGINNER]));
+
+    simulation.setCollisionCallback(collisionCB, this);
+    std::printf("server is ready.\n");
+    std::fflush(stdout);
+}
+
+Server::~Server()
+{
+    delete animationSensor;
+    delete pillarSensor;
+    delete robotGunSensor;
+    delete playerAddress[0];
+    delete playerAddress[1];
+    delete socket;
+}
+
+void
+Server::run()
+{
+    while (!finished)
+        processEvents(1.0);
+}
+
+void
+Server::processEvents(double maxWait)
+{
+    SoSensorManager* sensors = SoDB::getSensorManager();
+    double wait = maxWait;
+    SbTime due;
+    if (sensors->isTimerSensorPending(due)) {
+        double untilDue = (due - SbTime::getTimeOfDay()).getValue();
+        if (untilDue < wait)
+            wait = untilDue;
+    }
+    if (wait < 0)
+        wait = 0;
+
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket->getFd(), &readable);
+    timeval timeout;
+    timeout.tv_sec = long(wait);
+    timeout.tv_usec = long((wait - double(timeout.tv_sec)) * 1e6);
+    int ready = select(socket->getFd() + 1, &readable, nullptr, nullptr, &timeout);
+    if (ready > 0 && FD_ISSET(socket->getFd(), &readable))
+        processSocketCB(this);
+    if (!finished) {
+        sensors->processTimerQueue();
+        sensors->processDelayQueue(FALSE);
+    }
+}
+
+int
+Server::slotOf(const sockaddr_in& from) const
+{
+    for (int slot = 0; slot < 2; slot++)
+        if (playerAddress[slot] && sameAddress(*playerAddress[slot], from))
+            return slot;
+    return -1;
+}
+
+void
+Server::processSocket()
+{
+    sockaddr_in from;
+    int length = 0;
+    const unsigned char* data = socket->get(&from, &length);
+    if (data == nullptr)
+        return;
+    handleDatagram(data, length, from);
+}
+
+void
+Server::handleDatagram(const unsigned char* data, int length, const sockaddr_in& from)
+{
+    int type = Command::peekType(data, length);
+    int sender = slotOf(from);
+    switch (type) {
+    case JOIN_GAME: {
+        JoinGame join;
+        if (join.decode(data, length))
+            joinGame(from, join);
+        break;
+    }
+    case SHOT: {
+        Shot shot;
+        if (shot.decode(data, length) && sender >= 0 && shot.playerId == sender)
+            shotFired(shot);
+        break;
+    }
+    case LEAVE_GAME: {
+        LeaveGame leave;
+        if (leave.decode(data, length) && sender >= 0 && leave.playerId == sender)
+            leaveGame(leave);
+        break;
+    }
+    case NEW_GAME_REQUEST: {
+        NewGameRequest request;
+        if (request.decode(data, length) && sender >= 0 && request.playerId == sender)
+            requestNewGame(request.playerId);
+        break;
+    }
+    case GUN: {
+        Gun gun;
+        if (gun.decode(data, length) && sender >= 0 && gun.playerId == sender)
+            gunMoved(gun);
+        break;
+    }
+    case GAME_LEVEL: {
+        GameLevel level;
+        if (level.decode(data, length) && sender >= 0)
+            setRobotGunRate(level.level);
+        break;
+    }
+    default:
+        // A datagram too short to carry a type has none to report.
+        if (length >= 4) {
+            std::printf("Unknown message: %ld\n", long(type));
+            std::fflush(stdout);
+        }
+        break;
+    }
+}
+
+void
+Server::sendToPlayers(const Command& record)
+{
+    sendToPlayer(record, playerAddress[0]);
+    sendToPlayer(record, playerAddress[1]);
+}
+
+void
+Server::sendToPlayer(const Command& record, const sockaddr_in* to)
+{
+    if (to == nullptr)
+        return;
+    unsigned char bytes[largestRecordSize];
+    int n = record.encode(bytes);
+    socket->send(bytes, n, to);
+}
+
+void
+Server::setName(int slot, const char* name)
+{
+    std::string copy(name ? name : "");
+    if (copy.size() > size_t(maxNameLength))
+        copy.resize(maxNameLength);
+    playerName[slot] = copy;
+}
+
+void
+Server::joinGame(const sockaddr_in& from, const JoinGame& join)
+{
+    // A player whose PlayerId was lost may ask again: it keeps its slot
+    // rather than taking the other one as well.
+    int known = slotOf(from);
+    if (known >= 0) {
+        PlayerId id;
+        id.playerId = known;
+        sendToPlayer(id, &from);
+        return;
+    }
+    if (numPlayers == 2) {
+        sendToPlayer(Command(GAME_FULL), &from);
+        return;
+    }
+    int id = playerAddress[0] == nullptr ? 0 : 1;
+    playerAddress[id] = new sockaddr_in(from);
+    setName(id, join.name);
+    PlayerId reply;
+    reply.playerId = id;
+    sendToPlayer(reply, &from);
+
+    numPlayers += 1;
+    if (numPlayers == 1)
+        setName(1 - id, robotName);
+    restartGame();
+}
+
+void
+Server::startGame()
+{
+    gameStarted = 1;
+    const char* names[2] = {playerName[0].c_str(), playerName[1].c_str()};
+    sendToPlayers(StartGame(numPlayers, names));
+    dropPuck();
+    animationSensor->schedule();
+    pillarSensor->schedule();
+}
+
+void
+Server::restartGame()
+{
+    int players = numPlayers;
+    resetState();
+    numPlayers = players;
+    startGame();
+}
+
+void
+Server::resetState()
+{
+    animationSensor->unschedule();
+    pillarSensor->unschedule();
+    robotGunSensor->unschedule();
+    gameStarted = 0;
+    numPlayers = 0;
+    score[0] = score[1] = 0;
+    renderState.numShots[0] = renderState.numShots[1] = 0;
+    simulation.reset();
+}
+
+void
+Server::dropPuck()
+{
+    float x = float(random() % 100) / 20.0f;
+    float y = float(random() % 100) / 20.0f;
+    SbTime now = SbTime::getTimeOfDay();
+    DropPuck drop;
+    drop.position.setValue(x, y);
+    drop.time = now;
+    sendToPlayers(drop);
+    renderState.puckPosition = drop.position;
+
+    PuckData* puck = new PuckData(drop.position, SbVec2f(0, 0), now);
+    puck->setRadius(int(puckRadius));
+    simulation.setPuck(puck);
+    if (numPlayers == 1) {
+        robotGunSensor->unschedule();
+        robotGunSensor->schedule();
+    }
+}
+
+void
+Server::updateState()
+{
+    SbTime now = SbTime::getTimeOfDay();
+    if (simulation.simulate(now)) {
+        if (numPlayers == 1)
+            updateRobotGun();
+        simulation.updateRenderState(renderState, now);
+        sendToPlayers(renderState);
+    }
+}
+
+void
+Server::shotFired(const Shot& shot)
+{
+    if (shot.playerId < 0 || shot.playerId > 1)
+        return;
+    if (simulation.getNumShots(shot.playerId) >= maxShotsInFlight)
+        return;
+    if (simulation.getPuck() == nullptr)
+        return;
+    simulation.addShot(shot.playerId, new ShotData(shot.position, shot.direction, shot.time));
+    updateState();
+}
+
+void
+Server::gunMoved(const Gun& gun)
+{
+    OtherGun other;
+    other.translation = gun.translation;
+    other.angle = gun.angle;
+    sendToPlayer(other, playerAddress[gun.playerId != 0 ? 0 : 1]);
+}
+
+void
+Server::pillarUp()
+{
+    int i = int(random() % numPillars);
+    if (simulation.getRink().pillarUp[i])
+        return;
+    const PuckData* puck = simulation.getPuck();
+    if (puck && (Rink::pillarLocs[i] - puck->currentPosition).length() <
+                    float(puck->radius) + Rink::pillarRadius)
+        return;
+    SbTime now = SbTime::getTimeOfDay();
+    SbTime down = now + SbTime(pillarLifetime);
+    simulation.setPillarUp(i, now, down);
+    PillarUp record;
+    record.pillar = i;
+    record.downTime = down;
+    sendToPlayers(record);
+}
+
+void
+Server::shootRobotGun()
+{
+    const PuckData* puck = simulation.getPuck();
+    if (puck == nullptr)
+        return;
+    int robot = robotId();
+    SbVec2f c = puck->currentPosition;
+    SbVec2f v = puck->velocity;
+    SbVec2f gunPosition(c[0], robot == 0 ? -Rink::endWallY : Rink::endWallY);
+    SbVec2f goalCentre(0, robot == 0 ? Rink::endWallY : -Rink::endWallY);
+
+    SbVec2f lead = c + v * robotLead;
+    SbVec2f wanted = goalCentre - lead;
+    wanted.normalize();
+    wanted *= robotWantedSpeed;
+    SbVec2f push = wanted - v;
+    push.normalize();
+    SbVec2f aim = lead - push * robotAimBehind;
+    SbVec2f velocity = (aim - gunPosition) * robotShotFactor;
+
+    shotFired(Shot(robot, gunPosition[0], gunPosition[1], velocity[0], velocity[1],
+                   SbTime::getTimeOfDay()));
+}
+
+void
+Server::updateRobotGun()
+{
+    const PuckData* puck = simulation.getPuck();
+    if (puck == nullptr)
+        return;
+    int robot = robotId();
+    Gun gun;
+    gun.playerId = robot;
+    // Scene coordinates: the robot's end of the rink, rink y = -90 for
+    // robot 0, is scene z = +90.
+    gun.translation.setValue(puck->currentPosition[0], robotGunHeight,
+                             robot == 0 ? Rink::endWallY : -Rink::endWallY);
+    gun.angle = 0;
+    gunMoved(gun);
+}
+
+void
+Server::collision(const CollisionState& state)
+{
+    if (state.collisionType == PUCK_IN_GOAL)
+        goalScored(state.point[1] > 0 ? 0 : 1);
+    else
+        sendToPlayers(state);
+}
+
+void
+Server::goalScored(int team)
+{
+    score[team] += 1;
+    GoalScored goal;
+    goal.team = team;
+    goal.score = score[team];
+    sendToPlayers(goal);
+
+    simulation.reset();
+    if (numPlayers == 1)
+        robotGunSensor->unschedule();
+    if (score[team] < winningScore) {
+        pauseFor(goalPause);
+        dropPuck();
+    } else {
+        GameOver over;
+        over.winner = team;
+        sendToPlayers(over);
+        animationSensor->unschedule();
+        pillarSensor->unschedule();
+    }
+}
+
+void
+Server::requestNewGame(int id)
+{
+    if (!gameStarted)
+        return;
+    if (numPlayers == 2) {
+        NewGameRequest forward;
+        forward.playerId = id;
+        sendToPlayer(forward, playerAddress[id != 0 ? 0 : 1]);
+    }
+    restartGame();
+}
+
+void
+Server::leaveGame(const LeaveGame& leave)
+{
+    if (numPlayers != 2) {
+        resetState();
+        finished = true;
+        return;
+    }
+    int leaver = leave.playerId;
+    delete playerAddress[leaver];
+    playerAddress[leaver] = nullptr;
+    setName(leaver, robotName);
+    sendToPlayer(Command(OTHER_PLAYER_LEFT), playerAddress[1 - leaver]);
+    numPlayers -= 1;
+    restartGame();
+}
+
+void
+Server::setRobotGunRate(int level)
+{
+    if (level < GameLevel::PRACTICE || level > GameLevel::ADVANCED)
+        return;
+    robotGunSensor->setInterval(SbTime(robotIntervals[level]));
+}
+
+double
+Server::getRobotInterval() const
+{
+    return robotGunSensor->getInterval().getValue();
+}
+
+// Callbacks: each forwards to the operation that does the work.
+
+void
+Server::processSocketCB(void* data)
+{
+    static_cast<Server*>(data)->processSocket();
+}
+
+void
+Server::animationSensorCB(void* data, SoSensor*)
+{
+    static_cast<Server*>(data)->updateState();
+}
+
+void
+Server::pillarSensorCB(void* data, SoSensor*)
+{
+    static_cast<Server*>(data)->pillarUp();
+}
+
+void
+Server::robotGunSensorCB(void* data, SoSensor*)
+{
+    static_cast<Server*>(data)->shootRobotGun();
+}
+
+void
+Server::collisionCB(void* data, CollisionState* state)
+{
+    static_cast<Server*>(data)->collision(*state);
+}

@@ -1,0 +1,119 @@
+#ifndef RINKDUEL_SERVER_H
+#define RINKDUEL_SERVER_H
+
+// The game server: the referee of one rink.
+//
+// It listens on the game port, admits at most two players, runs the
+// simulation on a timer, raises pillars at random, plays the robot gun
+// in the free slot of a one-player game, keeps the score and tells every
+// player what happens.  It has no window; its loop waits on the socket
+// and the toolkit's timer queue.
+//
+//   Idle       no players, sensors off
+//   Playing    animation (1/30 s) and pillar (0.5 s) timers running;
+//              in one-player games the robot timer runs from each drop
+//              to the next goal
+//   Paused     the wait after a goal, inside goalScored(): the whole
+//              server waits, datagrams queue up in the socket
+//   Game over  timers off, scores and names kept until a new game is
+//              asked for or a player leaves
+//
+// Records that act on a game (shots, leaving, new game, guns, levels) are
+// taken only from the address of a joined player and, where they carry a
+// player id, only with that player's own id.
+
+#include "Msg.h"
+#include "Simulation.h"
+#include "SoSocket.h"
+
+#include <netinet/in.h>
+#include <string>
+
+class SoTimerSensor;
+class SoSensor;
+
+class Server {
+  public:
+    // Binds the game port (port 0: any free port, for tests).
+    explicit Server(int port = SoSocket::gamePort());
+    ~Server();
+
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Serves until the last player has left.
+    void run();
+    // One round of the loop: waits at most maxWait seconds for a datagram
+    // or a due timer and handles what came.
+    void processEvents(double maxWait);
+    // True once the last player has left: the process should end.
+    bool isFinished() const { return finished; }
+
+    // The wait after a goal, 5 s in a game; tests shorten it.
+    void setGoalPause(double seconds) { goalPause = seconds; }
+
+    SoSocket* getSocket() const { return socket; }
+    int getNumPlayers() const { return numPlayers; }
+    int getScore(int team) const { return score[team]; }
+    const char* getPlayerName(int slot) const { return playerName[slot].c_str(); }
+    double getRobotInterval() const;
+    SimulationState& getSimulation() { return simulation; }
+    int robotId() const { return playerAddress[0] == nullptr ? 0 : 1; }
+
+    static const char* const robotName;   // "the puck"
+    static const double animationInterval;
+    static const double pillarInterval;
+    static const double pillarLifetime;
+    static const double robotIntervals[3];
+
+    // Game operations, public so that tests can drive them in-process.
+    void processSocket();
+    // Acts on one received datagram of length bytes from an address.
+    void handleDatagram(const unsigned char* data, int length, const sockaddr_in& from);
+    void joinGame(const sockaddr_in& from, const JoinGame& join);
+    void startGame();
+    void restartGame();
+    void resetState();
+    void dropPuck();
+    void updateState();
+    void shotFired(const Shot& shot);
+    void gunMoved(const Gun& gun);
+    void pillarUp();
+    void shootRobotGun();
+    void updateRobotGun();
+    void collision(const CollisionState& state);
+    void goalScored(int team);
+    void requestNewGame(int id);
+    void leaveGame(const LeaveGame& leave);
+    void setRobotGunRate(int level);
+
+    void sendToPlayers(const Command& record);
+    void sendToPlayer(const Command& record, const sockaddr_in* to);
+    void setName(int slot, const char* name);
+
+  private:
+    static void processSocketCB(void* data);
+    static void animationSensorCB(void* data, SoSensor*);
+    static void pillarSensorCB(void* data, SoSensor*);
+    static void robotGunSensorCB(void* data, SoSensor*);
+    static void collisionCB(void* data, CollisionState* state);
+
+    // The slot whose address sent a datagram, or -1.
+    int slotOf(const sockaddr_in& from) const;
+
+    SoSocket* socket;
+    int numPlayers;
+    sockaddr_in* playerAddress[2];
+    int score[2];
+    std::string playerName[2];
+    SoTimerSensor* animationSensor;
+    SoTimerSensor* pillarSensor;
+    SoTimerSensor* robotGunSensor;
+    int gameStarted;
+    RenderState renderState;
+    SimulationState simulation;
+    double goalPause;
+    bool finished;
+};
+
+#endif
