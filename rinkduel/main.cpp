@@ -40,6 +40,7 @@ main(int argc, char** argv)
 
     int audioOn = 1;
     int option;
+    opterr = 0;   // the usage says it all
     while ((option = getopt(argc, argv, "hq")) != -1) {
         switch (option) {
         case 'q':
