@@ -37,6 +37,21 @@ Solver::fitToGrid()
 
 // ---------------------------------------------------------------- grid
 
+const char*
+Solver::testVerdict(int result)
+{
+    switch (result) {
+    case 0:
+        return "The program cannot solve\nthe puzzle from this state.";
+    case 1:
+        return "The program found one\nsolution for the current state.";
+    case 3:
+        return "An error occurred during solving.\nSome squares must be incorrect.";
+    default:
+        return "The program found at least two\nsolutions for the current state.";
+    }
+}
+
 int
 Solver::solve()
 {

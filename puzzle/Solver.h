@@ -53,6 +53,10 @@ class Solver {
     // The line solver, on a work line copied from the grid.
     int solveLine(Line* line);
 
+    // What "Test solvability" says about a result of solve() on a copy of
+    // the player's grid (line breaks included).
+    static const char* testVerdict(int result);
+
     // A line whose squares have not changed since it last gave 0 gives 0
     // again; the sweeps skip such lines unless this is turned off (the
     // results are the same either way, only slower).
