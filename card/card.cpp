@@ -174,6 +174,9 @@ InitRenderArea()
     // The main image is cleared before every frame, so any scene draws
     // cleanly; the render area has no overlay to clear.
     renderArea->setClearBeforeOverlayRender(FALSE);
+    // Translucent glass is blended in the order the scene draws it, so
+    // that the scene's mask switches around it apply.
+    renderArea->setTransparencyType(SoGLRenderAction::BLEND);
     renderArea->setSize(cardSize);
     renderArea->show();
 }
