@@ -1,8 +1,16 @@
-#include <cstdio>
+// card: the snow-globe greeting card.  card [scene.iv]
+
+#include "card.h"
+
+#include <Inventor/Qt/SoQt.h>
 
 int
 main(int argc, char** argv)
 {
-    std::fprintf(stderr, "usage: %s [file.iv]\n", argv[0]);
-    return 1;
+    ParseArgs(argc, argv);
+    InitRenderArea();
+    SetupFile(cardFileName.c_str());
+    SoQt::show(mainWindow);
+    SoQt::mainLoop();
+    return 0;
 }

@@ -1,0 +1,148 @@
+#ifndef CARD_CARD_H
+#define CARD_CARD_H
+
+// The greeting card: a snow globe read from a scene file, swaying by
+// itself, turned with the mouse, with snow inside that is shaken up,
+// stirred by swirls and settles again.
+//
+// The program is free functions over the global state below.  The scene
+// file supplies the geometry and names the places the program hooks into:
+//
+//   "dome"        a group; the turn of the globe (rotz, rotx, roty) is
+//                 appended to it and acts on everything traversed after it
+//   "silhouette"  a group; the exact inverse turn (unroty, unrotx, unrotz)
+//                 is appended, so what follows stays fixed on the screen
+//   "flakes"      a callback node (optional) that draws the snow
+//
+// Info nodes anywhere in the scene tune the snow; the first word of the
+// string says what the numbers after it mean:
+//
+//   nflakes N                 number of flakes
+//   fall MIN RANGE            fall speeds (units per second)
+//   coefs AGIT                strength of the shaking
+//   swirl X Y Z               a new swirl centred there (at most 12)
+//   arm AXIS RADIUS MAX CRUISE ACCEL STOP HOLD
+//                             an arm for the swirl declared last
+//   maskmode C D T Z          GL colour writes, depth writes, depth test
+//                             (LEQUAL or ALWAYS), depth clear value 1.0,
+//                             each 0 or 1, set at that place in the scene
+
+#include "flakeset.h"
+
+#include <Inventor/SbTime.h>
+#include <Inventor/SbVec2s.h>
+#include <Inventor/SbVec3f.h>
+
+#include <string>
+
+class QWidget;
+class SoAction;
+class SoCallback;
+class SoEventCallback;
+class SoGroup;
+class SoIdleSensor;
+class SoPath;
+class SoQtRenderArea;
+class SoRotationXYZ;
+class SoSensor;
+class SoSeparator;
+
+// Idle sway of one axis: angles in radians, frequency and phase in
+// quarter turns.
+struct IdleCoef {
+    float amplitude;
+    float frequency;
+    float phase;
+    float offset;
+};
+
+enum { maxSwirls = 12 };
+
+// Longest first word of an info string.
+enum { maxInfoWord = 63 };
+
+// Packed bits of a "maskmode" info string.
+enum {
+    maskColour = 8,      // colour writes on (else off)
+    maskDepthWrite = 4,  // depth writes on (else off)
+    maskDepthTest = 2,   // depth test LEQUAL (else ALWAYS)
+    maskClearDepth = 1   // depth clear value 1.0 (else left alone)
+};
+
+// Largest number of flakes a scene may ask for.
+enum { maxFlakes = 200000 };
+
+extern std::string cmdName;
+extern std::string cardFileName;
+extern QWidget* mainWindow;
+extern SoQtRenderArea* renderArea;
+extern SoSeparator* root;
+extern SoRotationXYZ *rotx, *roty, *rotz;
+extern SoRotationXYZ *unrotx, *unroty, *unrotz;
+extern SoCallback* flakeCB;
+extern FlakeSet* flakes;
+extern Swirl* swirl[maxSwirls];
+extern int nSwirls;
+extern int nPoints;
+extern float fallMin;
+extern float fallRange;
+extern float agitCoef;
+extern int mouseButton;
+extern SbVec2s mousePos, lastMousePos, mouseDownPos;
+extern SbVec3f curRot;
+extern SbVec3f downRot;
+extern SbVec3f rotHiLim;
+extern SbVec3f rotLoLim;
+extern int idleTheta;
+extern const IdleCoef ic[3];
+extern SbTime lastTime;
+extern SoIdleSensor *drawer, *sens;
+
+// cmdName = argv[0]; cardFileName = argv[1], else "./card.iv".
+void ParseArgs(int argc, char** argv);
+
+// The toolkit, the window "Season's Greetings" and its render area.
+void InitRenderArea();
+
+// Reads the scene and starts the animation.  A scene that cannot be
+// opened or read, or that lacks "dome" or "silhouette", ends the program
+// with a message and status 1.
+void SetupFile(const char* path);
+
+// Interprets the info node at the tail of the path.
+void ParseInfo(SoPath* path);
+
+// Event callback for mouse-button and pointer-motion events.
+void HandleMouse(void* data, SoEventCallback* node);
+
+// Idle sensor callbacks: render now, and one animation step.
+void DrawIt(void* data, SoSensor* sensor);
+void MoveIt(void* data, SoSensor* sensor);
+
+// Callback of the "flakes" node; data is the FlakeSet.
+void DrawFlakes(void* data, SoAction* action);
+
+// Callback of the nodes made by "maskmode"; data holds the packed bits.
+void MaskMode(void* data, SoAction* action);
+
+// --- The pieces SetupFile, ParseInfo and MoveIt are made of. ---
+
+// SetupFile without the animation: root, mouse callback, the scene, the
+// turns, the info strings and the flakes.
+void BuildScene(const char* path);
+
+// Interprets one info string; group is the group holding the info node
+// (where "maskmode" appends its callback), or NULL.  Returns whether the
+// string was used.  Strings with other first words are ignored quietly;
+// strings that cannot be used as written are reported on standard error.
+bool ParseInfoString(const char* string, SoGroup* group);
+
+// One animation step of dt seconds without rescheduling: the rotation,
+// then the snow.  Returns the agitation of the step (0 when not dragging).
+float StepAnimation(float dt);
+
+// Releases the scene, the snow and the swirls and returns every global to
+// its starting value.
+void ResetCard();
+
+#endif

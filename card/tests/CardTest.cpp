@@ -1,0 +1,449 @@
+// The card program's scene conventions, info strings, mouse handling and
+// animation step, without a window.
+
+#include "card.h"
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoRotationXYZ.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The globe's named nodes and nothing else; tests add what they need.
+const char* const plainGlobe =
+    "#Inventor V2.1 ascii\n"
+    "Separator {\n"
+    "  DEF dome Group { }\n"
+    "  DEF globeShape Cube { }\n"
+    "  DEF silhouette Group { }\n"
+    "  DEF fixedShape Cube { }\n"
+    "  DEF flakes Callback { }\n"
+    "}\n";
+
+class Card : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { SoDB::init(); }
+
+    void TearDown() override
+    {
+        ResetCard();
+        if (!file.empty())
+            std::remove(file.c_str());
+    }
+
+    // Writes the scene to a file of its own and builds the card from it.
+    void build(const std::string& scene)
+    {
+        char name[] = "/tmp/cardtestXXXXXX";
+        int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        file = name;
+        std::ofstream(file) << scene;
+        BuildScene(file.c_str());
+        ASSERT_NE(root, nullptr);
+    }
+
+    // Sends a mouse event through the scene as the render area would.
+    void send(SoEvent* event, short x, short y)
+    {
+        event->setPosition(SbVec2s(x, y));
+        event->setTime(SbTime(++clock));
+        SoHandleEventAction action(SbViewportRegion(480, 600));
+        action.setEvent(event);
+        action.apply(root);
+        EXPECT_TRUE(action.isHandled());
+    }
+    void move(short x, short y)
+    {
+        SoLocation2Event e;
+        send(&e, x, y);
+    }
+    void button(SoButtonEvent::State state, short x, short y)
+    {
+        SoMouseButtonEvent e;
+        e.setButton(SoMouseButtonEvent::BUTTON1);
+        e.setState(state);
+        send(&e, x, y);
+    }
+
+    // The transformation in effect at a named node.
+    SbMatrix matrixAt(const char* name)
+    {
+        SoSearchAction search;
+        search.setName(name);
+        search.apply(root);
+        EXPECT_NE(search.getPath(), nullptr) << name;
+        SoGetMatrixAction get(SbViewportRegion(480, 600));
+        get.apply(search.getPath());
+        return get.getMatrix();
+    }
+
+    std::string file;
+    double clock = 0;
+};
+
+TEST_F(Card, TurnsAreAppendedLastToDomeAndSilhouetteInTheirOrder)
+{
+    build(plainGlobe);
+    SoGroup* dome = (SoGroup*)SoNode::getByName("dome");
+    SoGroup* silhouette = (SoGroup*)SoNode::getByName("silhouette");
+    ASSERT_EQ(dome->getNumChildren(), 3);
+    EXPECT_EQ(dome->getChild(0), rotz);
+    EXPECT_EQ(dome->getChild(1), rotx);
+    EXPECT_EQ(dome->getChild(2), roty);
+    EXPECT_EQ(rotx->axis.getValue(), SoRotationXYZ::X);
+    EXPECT_EQ(roty->axis.getValue(), SoRotationXYZ::Y);
+    EXPECT_EQ(rotz->axis.getValue(), SoRotationXYZ::Z);
+    ASSERT_EQ(silhouette->getNumChildren(), 3);
+    EXPECT_EQ(silhouette->getChild(0), unroty);
+    EXPECT_EQ(silhouette->getChild(1), unrotx);
+    EXPECT_EQ(silhouette->getChild(2), unrotz);
+    ASSERT_NE(flakes, nullptr);
+    EXPECT_EQ(flakes->getCount(), 1000);
+}
+
+TEST_F(Card, TheSilhouetteStaysFixedWhileTheGlobeTurns)
+{
+    build(plainGlobe);
+    curRot.setValue(0.7f, -0.4f, 0.3f);
+    downRot = curRot;
+    // Pressed without moving: the angles are written into the turns.
+    button(SoButtonEvent::DOWN, 0, 0);
+    StepAnimation(0.02f);
+    SbMatrix fixed = matrixAt("fixedShape");
+    SbMatrix turned = matrixAt("globeShape");
+    EXPECT_TRUE(fixed.equals(SbMatrix::identity(), 1e-5f));
+    // Rz Rx Ry on column vectors: y is turned first, then x, then z.
+    SbMatrix expect = SbMatrix::identity();
+    SbMatrix m;
+    m.setRotate(SbRotation(SbVec3f(0, 0, 1), 0.3f));
+    expect.multLeft(m);
+    m.setRotate(SbRotation(SbVec3f(1, 0, 0), 0.7f));
+    expect.multLeft(m);
+    m.setRotate(SbRotation(SbVec3f(0, 1, 0), -0.4f));
+    expect.multLeft(m);
+    SbVec3f up;
+    turned.multDirMatrix(SbVec3f(0, 1, 0), up);
+    SbVec3f want(-std::sin(0.3f) * std::cos(0.7f), std::cos(0.3f) * std::cos(0.7f), std::sin(0.7f));
+    EXPECT_NEAR((up - want).length(), 0.0f, 1e-5f);
+    EXPECT_TRUE(turned.equals(expect, 1e-5f));
+}
+
+// One dragging case: the globe's rotation at the press, the pointer's
+// travel from the press, and where the rotation ends after many steps.
+struct DragCase {
+    const char* what;
+    SbVec3f startRot;
+    short dx, dy;
+    SbVec3f endRot;
+};
+
+class CardDrag : public Card, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(CardDrag, TheGlobeEasesToTheDraggedTargetWithinItsLimits)
+{
+    const DragCase& c = GetParam();
+    build(plainGlobe);
+    curRot = c.startRot;
+    move(200, 300);
+    button(SoButtonEvent::DOWN, 200, 300);
+    EXPECT_EQ(downRot, c.startRot);
+    move(200 + c.dx, 300 + c.dy);
+    SbVec3f previous = curRot;
+    for (int i = 0; i < 30; i++) {
+        StepAnimation(0.02f);
+        // Halfway each step, never past the limits of x.
+        for (int k = 0; k < 3; k++) {
+            float step = curRot[k] - previous[k];
+            float rest = c.endRot[k] - previous[k];
+            if (i == 0) {
+                EXPECT_NEAR(step, 0.5f * rest, 1e-5f) << c.what << " axis " << k;
+            }
+        }
+        EXPECT_GE(curRot[0], 0.0f) << c.what;
+        EXPECT_LE(curRot[0], 1.0f) << c.what;
+        previous = curRot;
+    }
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(curRot[k], c.endRot[k], 1e-5f) << c.what << " axis " << k;
+    EXPECT_FLOAT_EQ(rotx->angle.getValue(), curRot[0]);
+    EXPECT_FLOAT_EQ(unroty->angle.getValue(), -curRot[1]);
+    EXPECT_FLOAT_EQ(unrotz->angle.getValue(), -curRot[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CardDrag, ::testing::Values(
+    DragCase{"press without motion", SbVec3f(0.3f, 0.1f, -0.2f), 0, 0, SbVec3f(0.3f, 0.1f, -0.2f)},
+    DragCase{"up", SbVec3f(0.3f, 0.1f, -0.2f), 0, 20, SbVec3f(0.1f, 0.16f, -0.2f)},
+    DragCase{"right", SbVec3f(0.3f, 0.1f, -0.2f), 30, 0, SbVec3f(0.3f, 0.1f, -0.5f)},
+    DragCase{"down and left", SbVec3f(0.3f, 0.1f, -0.2f), -10, -10, SbVec3f(0.4f, 0.07f, -0.1f)},
+    DragCase{"far up: x stops at 0", SbVec3f(0.3f, 0.1f, 0.0f), 0, 200, SbVec3f(0.0f, 0.7f, 0.0f)},
+    DragCase{"far down: x stops at 1", SbVec3f(0.3f, 0.1f, 0.0f), 0, -200, SbVec3f(1.0f, -0.5f, 0.0f)},
+    DragCase{"far up and right: y and z at their limits", SbVec3f(0.5f, 0.5f, -0.5f), 400, 800,
+             SbVec3f(0.0f, 1.0f, -1.0f)},
+    DragCase{"far left and down: y and z at the other limits", SbVec3f(0.5f, -0.5f, 0.5f), -400,
+             -800, SbVec3f(1.0f, -1.0f, 1.0f)}));
+
+TEST_F(Card, ShakingStrengthFollowsThePointerTravelPerStep)
+{
+    build(plainGlobe);
+    move(100, 100);
+    button(SoButtonEvent::DOWN, 100, 100);
+    EXPECT_EQ(StepAnimation(0.02f), 0.0f);   // a press alone does not shake
+    move(130, 80);
+    EXPECT_NEAR(StepAnimation(0.02f), 0.003f * 50, 1e-6f);
+    EXPECT_EQ(StepAnimation(0.02f), 0.0f);   // no travel since the last step
+    move(1000, 1000);
+    EXPECT_EQ(StepAnimation(0.02f), 1.0f);   // at most 1
+    button(SoButtonEvent::UP, 1000, 1000);
+    EXPECT_EQ(mouseButton, 0);
+    EXPECT_EQ(StepAnimation(0.02f), 0.0f);
+}
+
+TEST_F(Card, AnyButtonDragsAndItsReleaseEndsTheDrag)
+{
+    build(plainGlobe);
+    const SoMouseButtonEvent::Button buttons[] = {SoMouseButtonEvent::BUTTON1,
+                                                  SoMouseButtonEvent::BUTTON2,
+                                                  SoMouseButtonEvent::BUTTON3};
+    for (auto b : buttons) {
+        SoMouseButtonEvent press;
+        press.setButton(b);
+        press.setState(SoButtonEvent::DOWN);
+        send(&press, 50, 60);
+        EXPECT_EQ(mouseButton, 1);
+        EXPECT_EQ(mouseDownPos, SbVec2s(50, 60));
+        EXPECT_EQ(lastMousePos, SbVec2s(50, 60));
+        SoMouseButtonEvent release;
+        release.setButton(b);
+        release.setState(SoButtonEvent::UP);
+        send(&release, 70, 80);
+        EXPECT_EQ(mouseButton, 0);
+    }
+}
+
+TEST_F(Card, IdleTheGlobeSwaysGentlyAroundItsRestingTilt)
+{
+    build(plainGlobe);
+    SbVec3f lo(10, 10, 10), hi(-10, -10, -10);
+    for (int i = 0; i < 800; i++) {
+        StepAnimation(0.02f);
+        if (i < 100)
+            continue;   // easing in from the start
+        for (int k = 0; k < 3; k++) {
+            lo[k] = std::min(lo[k], curRot[k]);
+            hi[k] = std::max(hi[k], curRot[k]);
+        }
+    }
+    EXPECT_EQ(idleTheta, 800);
+    // Offsets 0.2, 0, 0 with amplitudes 0.1, 0.3, 0.02; a cycle is 400 steps.
+    const float offset[] = {0.2f, 0.0f, 0.0f}, amp[] = {0.1f, 0.3f, 0.02f};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_GT(hi[k], offset[k] + 0.9f * amp[k]) << k;
+        EXPECT_LT(hi[k], offset[k] + amp[k] + 1e-3f) << k;
+        EXPECT_LT(lo[k], offset[k] - 0.9f * amp[k]) << k;
+        EXPECT_GT(lo[k], offset[k] - amp[k] - 1e-3f) << k;
+    }
+}
+
+TEST_F(Card, WithoutFlakesTheGlobeStillTurns)
+{
+    build("#Inventor V2.1 ascii\n"
+          "Separator { DEF dome Group { } DEF silhouette Group { }\n"
+          "  Info { string \"swirl 0 0.5 0\" } Info { string \"arm 1 0.9 2 0.5 9 0.4 3\" } }\n");
+    EXPECT_EQ(flakeCB, nullptr);
+    EXPECT_EQ(flakes, nullptr);
+    EXPECT_EQ(nSwirls, 1);
+    for (int i = 0; i < 50; i++)
+        StepAnimation(0.02f);
+    EXPECT_NE(rotx->angle.getValue(), 0.0f);
+    // No swirl step ran either.
+    EXPECT_EQ(swirl[0]->getTime(), 0.0f);
+}
+
+TEST_F(Card, InfoStringsAnywhereTuneTheSnowInTraversalOrder)
+{
+    build("#Inventor V2.1 ascii\n"
+          "Separator {\n"
+          "  Info { string \"nflakes 250\" }\n"
+          "  DEF dome Group { }\n"
+          "  Separator { Info { string \"fall 0.05 0.1\" } DEF deep Group { Info { string \"maskmode 1 0 1 0\" } Cube { } } }\n"
+          "  DEF silhouette Group { }\n"
+          "  Info { string \"swirl 0.1 0.2 0.3\" }\n"
+          "  Group { Info { string \"arm 2 0.5 3 1 10 0.5 2\" } }\n"
+          "  Info { string \"nflakes 300\" }\n"
+          "  DEF flakes Callback { }\n"
+          "  Info { string \"coefs 0.5\" }\n"
+          "}\n");
+    EXPECT_EQ(nPoints, 300);   // the later string wins
+    ASSERT_NE(flakes, nullptr);
+    EXPECT_EQ(flakes->getCount(), 300);
+    EXPECT_FLOAT_EQ(fallMin, 0.05f);
+    EXPECT_FLOAT_EQ(fallRange, 0.1f);
+    EXPECT_FLOAT_EQ(agitCoef, 0.5f);
+    ASSERT_EQ(nSwirls, 1);
+    EXPECT_EQ(swirl[0]->getCentre(), SbVec3f(0.1f, 0.2f, 0.3f));
+    ASSERT_EQ(swirl[0]->getNumArms(), 1);
+    EXPECT_EQ(swirl[0]->getArm(0).axis, 2);
+    EXPECT_FLOAT_EQ(swirl[0]->getArm(0).holdTime, 2.0f);
+    // The mask switch goes last into the group holding its string.
+    SoGroup* deep = (SoGroup*)SoNode::getByName("deep");
+    ASSERT_EQ(deep->getNumChildren(), 3);
+    SoNode* last = deep->getChild(2);
+    ASSERT_TRUE(last->isOfType(SoCallback::getClassTypeId()));
+    for (int i = 0; i < 300; i++) {
+        float v = flakes->getFallSpeed(i);
+        EXPECT_GE(v, 0.05f);
+        EXPECT_LT(v, 0.15f);
+    }
+}
+
+// One info string, what it changes, and what it says on standard error.
+struct InfoCase {
+    const char* string;
+    bool used;
+    const char* complaint;   // part of the message, "" for none
+};
+
+class CardInfo : public Card, public ::testing::WithParamInterface<InfoCase> {};
+
+TEST_P(CardInfo, StringsAreUsedOrRefusedWithAReason)
+{
+    const InfoCase& c = GetParam();
+    SoGroup* group = new SoGroup;
+    group->ref();
+    ParseInfoString("swirl 0 0.5 0", NULL);
+    const int before = group->getNumChildren();
+    testing::internal::CaptureStderr();
+    bool used = ParseInfoString(c.string, group);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(used, c.used) << c.string;
+    if (*c.complaint)
+        EXPECT_NE(said.find(c.complaint), std::string::npos) << c.string << ": " << said;
+    else
+        EXPECT_EQ(said, "") << c.string;
+    // Only a used maskmode string adds to the group.
+    bool mask = std::string(c.string).find("maskmode") != std::string::npos;
+    EXPECT_EQ(group->getNumChildren(), before + (mask && c.used ? 1 : 0)) << c.string;
+    group->unref();
+}
+
+const std::string longWord(64, 'n');
+const std::string longestWord(63, 'n');
+const std::string longWordString = longWord + " 5";
+const std::string longestWordString = longestWord + " 5";
+
+INSTANTIATE_TEST_SUITE_P(Strings, CardInfo, ::testing::Values(
+    InfoCase{"nflakes 250", true, ""},
+    InfoCase{"  nflakes\t12  ", true, ""},
+    InfoCase{"nflakes", false, "needs a whole number"},
+    InfoCase{"nflakes many", false, "needs a whole number"},
+    InfoCase{"nflakes 99999999999999999999999", true, "the 200000 there can be"},
+    InfoCase{"fall 0.05", false, "needs two numbers"},
+    InfoCase{"coefs 2", true, ""},
+    InfoCase{"swirl 1 2", false, "needs three numbers"},
+    InfoCase{"arm 1 0.9 2 0.5 9 0.4 3", true, ""},
+    InfoCase{"arm 1 0.9 2 0.5 9 0.4", false, "an axis and six numbers"},
+    InfoCase{"arm 3 0.9 2 0.5 9 0.4 3", false, "axis must be 0, 1 or 2"},
+    InfoCase{"arm -1 0.9 2 0.5 9 0.4 3", false, "axis must be 0, 1 or 2"},
+    InfoCase{"maskmode 1 0 1 0", true, ""},
+    InfoCase{"maskmode 1 0 1", false, "needs four numbers"},
+    InfoCase{"maskmode 1 0 2 0", false, "must be 0 or 1"},
+    InfoCase{"snowman 1 2 3", false, ""},
+    InfoCase{"", false, ""},
+    InfoCase{"Nflakes 5", false, ""},
+    InfoCase{longestWordString.c_str(), false, ""},
+    InfoCase{longWordString.c_str(), false, "longer than 63 characters"}));
+
+TEST_F(Card, NFlakesKeepsNoFlakesBelowZero)
+{
+    EXPECT_TRUE(ParseInfoString("nflakes -40", NULL));
+    EXPECT_EQ(nPoints, 0);
+}
+
+TEST_F(Card, AnArmBeforeAnySwirlIsIgnored)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ParseInfoString("arm 1 0.9 2 0.5 9 0.4 3", NULL));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no swirl"), std::string::npos);
+    EXPECT_EQ(nSwirls, 0);
+}
+
+TEST_F(Card, TwelveSwirlsAtMostAndTheArmsOfARefusedOneGoNowhere)
+{
+    for (int i = 0; i < maxSwirls; i++) {
+        ASSERT_TRUE(ParseInfoString("swirl 0 0.5 0", NULL));
+        ASSERT_TRUE(ParseInfoString("arm 1 0.9 2 0.5 9 0.4 3", NULL));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ParseInfoString("swirl 0.2 0.2 0.2", NULL));
+    EXPECT_FALSE(ParseInfoString("arm 0 0.9 2 0.5 9 0.4 3", NULL));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("12 swirls already"), std::string::npos) << said;
+    EXPECT_NE(said.find("swirl before it was ignored"), std::string::npos) << said;
+    EXPECT_EQ(nSwirls, maxSwirls);
+    EXPECT_EQ(swirl[maxSwirls - 1]->getNumArms(), 1);
+}
+
+TEST_F(Card, ASixthArmLineIsRefused)
+{
+    ParseInfoString("swirl 0 0.5 0", NULL);
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(ParseInfoString("arm 1 0.9 2 0.5 9 0.4 3", NULL));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ParseInfoString("arm 0 5 5 5 5 5 5", NULL));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("5 arms already"), std::string::npos);
+    EXPECT_EQ(swirl[0]->getNumArms(), 5);
+    EXPECT_FLOAT_EQ(swirl[0]->getArm(4).radius, 0.9f);
+}
+
+TEST_F(Card, ShakenSnowRisesSwirlsAndSettlesAgain)
+{
+    build("#Inventor V2.1 ascii\n"
+          "Separator { DEF dome Group { } DEF silhouette Group { } DEF flakes Callback { }\n"
+          "  Info { string \"nflakes 500\" } Info { string \"fall 0.1 0.1\" }\n"
+          "  Info { string \"swirl 0 0.4 0\" } Info { string \"arm 2 0.9 3 0.8 12 0.5 1\" } }\n");
+    auto meanHeight = [] {
+        float sum = 0;
+        for (int i = 0; i < flakes->getCount(); i++)
+            sum += flakes->getShown(i)[1];
+        return sum / flakes->getCount();
+    };
+    EXPECT_LT(meanHeight(), 0.01f);
+    move(200, 300);
+    button(SoButtonEvent::DOWN, 200, 300);
+    for (int i = 0; i < 100; i++) {
+        move(200 + (i % 2 ? 40 : -40), 300 + (i % 3) * 20);
+        StepAnimation(0.03f);
+    }
+    const float shaken = meanHeight();
+    EXPECT_GT(shaken, 0.15f);
+    EXPECT_EQ(swirl[0]->getArm(0).state, Swirl::slowing);
+    button(SoButtonEvent::UP, 200, 300);
+    for (int i = 0; i < 1000; i++)
+        StepAnimation(0.03f);
+    EXPECT_LT(meanHeight(), 0.02f);
+    EXPECT_EQ(swirl[0]->getArm(0).state, Swirl::still);
+    for (int i = 0; i < flakes->getCount(); i++)
+        EXPECT_LE(flakes->getShown(i).length(), 1.0f + 1e-5f);
+}
+
+} // namespace

@@ -1,0 +1,423 @@
+#include "Grid.h"
+#include "Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clues = std::vector<std::vector<int>>;
+
+std::unique_ptr<Spec>
+makeSpec(const std::vector<int>& runs)
+{
+    auto s = std::make_unique<Spec>(static_cast<int>(runs.size()));
+    for (size_t i = 0; i < runs.size(); i++)
+        s->runs[i] = runs[i];
+    return s;
+}
+
+void
+setClues(Grid& g, const Clues& rows, const Clues& cols)
+{
+    g.setSize(static_cast<int>(rows.size()), static_cast<int>(cols.size()));
+    for (size_t r = 0; r < rows.size(); r++)
+        g.getRow(static_cast<int>(r))->setSpec(makeSpec(rows[r]));
+    for (size_t c = 0; c < cols.size(); c++)
+        g.getCol(static_cast<int>(c))->setSpec(makeSpec(cols[c]));
+}
+
+// Picture rows of '#' (filled) and '.' (empty) into a puzzle with its clues.
+void
+puzzleFrom(Grid& puzzle, const std::vector<std::string>& picture)
+{
+    Grid drawing(Grid::DRAWING);
+    drawing.setSize(static_cast<int>(picture.size()), static_cast<int>(picture[0].size()));
+    for (size_t r = 0; r < picture.size(); r++)
+        for (size_t c = 0; c < picture[r].size(); c++)
+            if (picture[r][c] == '#')
+                drawing.change(static_cast<int>(r), static_cast<int>(c), FILLED);
+    puzzle.copy(&drawing);
+    for (int r = 0; r < puzzle.getNumRows(); r++)
+        for (int c = 0; c < puzzle.getNumCols(); c++)
+            puzzle.change(r, c, UNKNOWN);
+}
+
+std::string
+stateText(const Grid& g)
+{
+    std::string p;
+    for (int r = 0; r < g.getNumRows(); r++) {
+        for (int c = 0; c < g.getNumCols(); c++)
+            p += "?#."[g.getState(r, c)];
+        p += '\n';
+    }
+    return p;
+}
+
+// ------------------------------------------------------------ exhaustive
+
+// Counts the pictures that meet the clues (up to 2) and keeps the first.
+class Exhaustive {
+  public:
+    Exhaustive(const Clues& r, const Clues& c) : rows(r), cols(c)
+    {
+        for (const auto& clue : rows)
+            options.push_back(placements(clue, static_cast<int>(cols.size())));
+    }
+
+    int count()
+    {
+        picture.assign(rows.size(), 0);
+        found = 0;
+        search(0);
+        return found;
+    }
+
+    std::string first;
+
+  private:
+    static std::vector<unsigned> placements(const std::vector<int>& clue, int n)
+    {
+        std::vector<unsigned> out;
+        for (unsigned bits = 0; bits < (1u << n); bits++)
+            if (runsOf(bits, n) == clue)
+                out.push_back(bits);
+        return out;
+    }
+
+    static std::vector<int> runsOf(unsigned bits, int n)
+    {
+        std::vector<int> runs;
+        int len = 0;
+        for (int i = 0; i <= n; i++) {
+            if (i < n && (bits >> i & 1)) {
+                len++;
+            } else if (len) {
+                runs.push_back(len);
+                len = 0;
+            }
+        }
+        return runs;
+    }
+
+    std::vector<int> column(int c, size_t upTo) const
+    {
+        std::vector<int> runs;
+        int len = 0;
+        for (size_t r = 0; r <= upTo; r++) {
+            if (r < upTo && (picture[r] >> c & 1)) {
+                len++;
+            } else if (len) {
+                runs.push_back(len);
+                len = 0;
+            }
+        }
+        return runs;
+    }
+
+    // The column's runs so far may still grow into its clue.
+    bool prefixFits(int c, size_t upTo) const
+    {
+        std::vector<int> runs = column(c, upTo);
+        const auto& clue = cols[c];
+        if (runs.size() > clue.size())
+            return false;
+        for (size_t i = 0; i < runs.size(); i++) {
+            bool open = i + 1 == runs.size() && upTo > 0 && (picture[upTo - 1] >> c & 1);
+            if (open ? runs[i] > clue[i] : runs[i] != clue[i])
+                return false;
+        }
+        return true;
+    }
+
+    void search(size_t r)
+    {
+        if (found >= 2)
+            return;
+        if (r == rows.size()) {
+            for (size_t c = 0; c < cols.size(); c++)
+                if (column(static_cast<int>(c), r) != cols[c])
+                    return;
+            if (found++ == 0) {
+                first.clear();
+                for (unsigned bits : picture) {
+                    for (size_t c = 0; c < cols.size(); c++)
+                        first += (bits >> c & 1) ? '#' : '.';
+                    first += '\n';
+                }
+            }
+            return;
+        }
+        for (unsigned bits : options[r]) {
+            picture[r] = bits;
+            bool ok = true;
+            for (size_t c = 0; c < cols.size() && ok; c++)
+                ok = prefixFits(static_cast<int>(c), r + 1);
+            if (ok)
+                search(r + 1);
+        }
+    }
+
+    Clues rows, cols;
+    std::vector<std::vector<unsigned>> options;
+    std::vector<unsigned> picture;
+    int found = 0;
+};
+
+// ------------------------------------------------------------ line solver
+
+struct LineCase {
+    const char* before;         // '?' unknown, '#' filled, '.' empty
+    std::vector<int> clue;
+    int result;
+    const char* after;
+};
+
+const LineCase lineCases[] = {
+    {"??????????", {10}, 1, "##########"},
+    {"??????????", {}, 1, ".........."},
+    {"??????????", {6}, 1, "????##????"},
+    {"?????", {3, 3}, 3, "?????"},
+    {"??????????", {5, 4}, 1, "#####.####"},
+    {"?????", {1, 1, 1}, 1, "#.#.#"},
+    {"??#??", {2}, 1, ".?#?."},
+    {"#??", {1}, 1, "#.."},
+    {"#????#", {1, 1}, 1, "#....#"},
+    {"?.???", {3}, 1, "..###"},
+    {"##########", {10}, 0, "##########"},
+    {"??????????", {3}, 0, "??????????"},
+    {"???.??????", {10}, 3, nullptr},       // a user's EMPTY square in the way
+    {"#??#", {1}, 3, nullptr},              // a user's FILLED square too many
+    {"???", {4}, 3, nullptr},               // a run longer than its line
+    {"#.#", {}, 3, nullptr},
+};
+
+class LineSolver : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineSolver, DecidesWhatEveryPlacementAgreesOn)
+{
+    const LineCase& c = GetParam();
+    int n = static_cast<int>(std::string(c.before).size());
+    Grid g(Grid::PUZZLE);
+    g.setSize(1, n);
+    for (int i = 0; i < n; i++)
+        g.change(0, i, c.before[i] == '#' ? FILLED : c.before[i] == '.' ? EMPTY : UNKNOWN);
+    g.getRow(0)->setSpec(makeSpec(c.clue));
+    Solver solver(&g);
+    Line work;
+    std::vector<Square> squares(n);
+    work.setLength(n);
+    for (int i = 0; i < n; i++)
+        work.squares[i] = &squares[i];
+    work.copy(g.getRow(0));
+    EXPECT_EQ(solver.solveLine(&work), c.result) << c.before;
+    if (c.after) {
+        std::string after;
+        for (int i = 0; i < n; i++)
+            after += "?#."[squares[i].state];
+        EXPECT_EQ(after, c.after) << c.before;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineSolver, ::testing::ValuesIn(lineCases));
+
+// ------------------------------------------------------------ grid solver
+
+TEST(GridSolver, TwoSolutionsLeaveTheGridAlone)
+{
+    Grid g(Grid::PUZZLE);
+    setClues(g, {{1}, {1}}, {{1}, {1}});
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 2);
+    EXPECT_EQ(stateText(g), "??\n??\n");
+    EXPECT_FALSE(g.canUndo());
+}
+
+TEST(GridSolver, SolveFillsInTheSolutionAsOneGroup)
+{
+    Grid g(Grid::PUZZLE);
+    puzzleFrom(g, {"#..#.", "#####", "..#..", ".###.", "#...#"});
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 1);
+    EXPECT_EQ(stateText(g), "#..#.\n#####\n..#..\n.###.\n#...#\n");
+    g.undo();
+    EXPECT_EQ(stateText(g), std::string(5, '?') + "\n" + std::string(5, '?') + "\n" +
+                                std::string(5, '?') + "\n" + std::string(5, '?') + "\n" +
+                                std::string(5, '?') + "\n");
+    EXPECT_FALSE(g.canUndo());
+}
+
+TEST(GridSolver, UserContradictionIsReportedAndChangesNothing)
+{
+    Grid g(Grid::PUZZLE);
+    puzzleFrom(g, {"###..", "#....", "#.###"});
+    g.change(2, 1, FILLED);     // blank in the only solution
+    std::string before = stateText(g);
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 3);
+    EXPECT_EQ(stateText(g), before);
+
+    // The row that holds the square reports the contradiction itself.
+    Line work;
+    std::vector<Square> squares(5);
+    work.setLength(5);
+    for (int i = 0; i < 5; i++)
+        work.squares[i] = &squares[i];
+    work.copy(g.getRow(2));
+    EXPECT_EQ(solver.solveLine(&work), 3);
+    // Line by line, the earlier lines are filled in before the error shows.
+    int result, steps = 0;
+    while ((result = solver.solveOne()) == 1)
+        steps++;
+    EXPECT_EQ(result, 3);
+    EXPECT_GT(steps, 0);
+}
+
+TEST(GridSolver, SolveOneWritesOneLineAsAGroup)
+{
+    Grid g(Grid::PUZZLE);
+    setClues(g, {{1}, {3}, {1}}, {{1}, {3}, {1}});
+    Solver solver(&g);
+    EXPECT_EQ(solver.solveOne(), 1);
+    EXPECT_EQ(stateText(g), "???\n###\n???\n");
+    ASSERT_TRUE(g.canUndo());
+    g.undo();
+    EXPECT_EQ(stateText(g), "???\n???\n???\n");
+}
+
+TEST(GridSolver, SolveOneOnASolvedGridDoesNothing)
+{
+    Grid g(Grid::PUZZLE);
+    puzzleFrom(g, {"#.#", "###", "..#"});
+    Solver solver(&g);
+    ASSERT_EQ(solver.solve(), 1);
+    EXPECT_EQ(solver.solveOne(), 0);
+    EXPECT_EQ(stateText(g), "#.#\n###\n..#\n");
+}
+
+// A grid the line passes fill in completely must still show every clue.
+TEST(GridSolver, FilledGridThatBreaksAClueIsAContradiction)
+{
+    Grid g(Grid::PUZZLE);
+    setClues(g, {{1}, {1}}, {{}, {}});
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 3);
+    EXPECT_EQ(stateText(g), "??\n??\n");
+}
+
+TEST(GridSolver, UniqueThreeByEightIsFoundOnce)
+{
+    Clues rows = {{2}, {1}, {1, 1, 1, 1}};
+    Clues cols = {{1}, {}, {1}, {}, {1}, {1}, {1}, {2}};
+    Exhaustive truth(rows, cols);
+    ASSERT_EQ(truth.count(), 1);
+    Grid g(Grid::PUZZLE);
+    setClues(g, rows, cols);
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 1);
+    EXPECT_EQ(stateText(g), truth.first);
+}
+
+// Random pictures (and mismatched clue sets, which are often impossible)
+// against an exhaustive count of their solutions.
+TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
+{
+    std::mt19937 rng(20261218);
+    int byCode[4] = {0, 0, 0, 0};
+    for (int round = 0; round < 600; round++) {
+        int nr = 2 + rng() % 5, nc = 2 + rng() % 5;
+        double fill = 0.25 + 0.5 * (rng() % 100) / 100.0;
+        std::bernoulli_distribution filled(fill);
+        Grid drawing(Grid::DRAWING), other(Grid::DRAWING);
+        drawing.setSize(nr, nc);
+        other.setSize(nr, nc);
+        for (int r = 0; r < nr; r++)
+            for (int c = 0; c < nc; c++) {
+                drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
+                other.change(r, c, filled(rng) ? FILLED : EMPTY);
+            }
+        Grid puzzle(Grid::PUZZLE);
+        puzzle.copy(&drawing);
+        if (round % 3 == 2) {
+            Grid mixed(Grid::PUZZLE);
+            mixed.copy(&other);
+            for (int c = 0; c < nc; c++)
+                puzzle.getCol(c)->copy(mixed.getCol(c));
+        }
+        for (int r = 0; r < nr; r++)
+            for (int c = 0; c < nc; c++)
+                puzzle.change(r, c, UNKNOWN);
+
+        Clues rows, cols;
+        for (int r = 0; r < nr; r++) {
+            const Spec* s = puzzle.getRow(r)->getSpec();
+            rows.emplace_back(s->runs.begin(), s->runs.begin() + s->numRuns);
+        }
+        for (int c = 0; c < nc; c++) {
+            const Spec* s = puzzle.getCol(c)->getSpec();
+            cols.emplace_back(s->runs.begin(), s->runs.begin() + s->numRuns);
+        }
+        Exhaustive truth(rows, cols);
+        int solutions = truth.count();
+
+        Grid plain(Grid::PUZZLE);
+        plain.copy(&puzzle);
+        Solver solver(&puzzle), straight(&plain);
+        straight.setSkipUnchangedLines(false);
+        int code = solver.solve();
+        byCode[code]++;
+        SCOPED_TRACE("round " + std::to_string(round) + "\n" + truth.first);
+        EXPECT_EQ(straight.solve(), code);
+        EXPECT_EQ(stateText(plain), stateText(puzzle));
+        switch (code) {
+        case 1:
+            EXPECT_EQ(solutions, 1);
+            EXPECT_EQ(stateText(puzzle), truth.first);
+            break;
+        case 2:
+            EXPECT_GE(solutions, 2);
+            break;
+        case 3:
+            EXPECT_EQ(solutions, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    // The mix covers every outcome.
+    for (int code = 0; code < 4; code++)
+        EXPECT_GT(byCode[code], 0) << "code " << code;
+    std::printf("codes 0..3: %d %d %d %d\n", byCode[0], byCode[1], byCode[2], byCode[3]);
+}
+
+// Larger seeded puzzles: skipping quiet lines gives the straightforward
+// sweeps' results exactly.
+TEST(GridSolver, SkippingQuietLinesChangesNoResult)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; round++) {
+        int n = 8 + rng() % 8;
+        std::bernoulli_distribution filled(0.3 + 0.1 * (round % 5));
+        Grid drawing(Grid::DRAWING);
+        drawing.setSize(n, n);
+        for (int r = 0; r < n; r++)
+            for (int c = 0; c < n; c++)
+                drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
+        Grid a(Grid::PUZZLE), b(Grid::PUZZLE);
+        a.copy(&drawing);
+        for (int r = 0; r < n; r++)
+            for (int c = 0; c < n; c++)
+                a.change(r, c, UNKNOWN);
+        b.copy(&a);
+        Solver fast(&a), straight(&b);
+        straight.setSkipUnchangedLines(false);
+        EXPECT_EQ(fast.solveFull(), straight.solveFull()) << "round " << round;
+        EXPECT_EQ(stateText(a), stateText(b)) << "round " << round;
+    }
+}
+
+}  // namespace
