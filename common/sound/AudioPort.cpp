@@ -11,6 +11,9 @@
 namespace {
 std::atomic<int> deviceRate{44100};
 
+// Writes in a row that may fail before a port gives up.
+const int maxWriteFailures = 8;
+
 // alsa-lib's configuration is global; opening and closing from several
 // player threads at once is kept in order here.
 std::mutex& deviceLock()
@@ -108,16 +111,24 @@ AudioPort::writeSamples(const void* buf, long count)
     snd_pcm_t* device = (snd_pcm_t*)pcm;
     snd_pcm_uframes_t frames = count > 0 ? count / channels : 0;
     const char* data = (const char*)buf;
+    int failures = 0;
     while (frames > 0) {
         snd_pcm_sframes_t written = snd_pcm_writei(device, data, frames);
-        if (written == -EAGAIN)
+        if (written == -EAGAIN) {
+            if (++failures > maxWriteFailures)
+                return -1;
+            snd_pcm_wait(device, 100);
             continue;
+        }
         if (written < 0) {
-            // An underrun or a suspend: recover once and try again.
-            if (snd_pcm_recover(device, (int)written, 1) < 0)
+            // An underrun or a suspend: recover and try again, but give up
+            // on a device that keeps failing (a file device whose reader
+            // went away reports a broken pipe, which looks like an underrun).
+            if (++failures > maxWriteFailures || snd_pcm_recover(device, (int)written, 1) < 0)
                 return -1;
             continue;
         }
+        failures = 0;
         frames -= written;
         data += written * frameBytes;
     }

@@ -143,6 +143,17 @@ Sound::initiate(int effect, float duration)
 namespace {
 void* playerThread(void* data)
 {
+    // Probe the device first: when it is busy or missing, say nothing.
+    // The probe runs here, not in the caller, because opening a device can
+    // wait (for another player, or for a reader of a file device), and a
+    // request must never wait.
+    AudioConfig probe;
+    AudioPort* port = AudioPort::open("noname", "w", &probe);
+    if (port == NULL) {
+        delete (SoundData*)data;
+        return NULL;
+    }
+    port->close();
     Sound::setUpToPlay(data);
     return NULL;
 }
@@ -151,15 +162,6 @@ void* playerThread(void* data)
 void
 Sound::start(SoundData* data)
 {
-    // Probe the device first: when it is busy or missing, say nothing.
-    AudioConfig probe;
-    AudioPort* port = AudioPort::open("noname", "w", &probe);
-    if (port == NULL) {
-        delete data;
-        return;
-    }
-    port->close();
-
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -176,8 +177,14 @@ TEST_F(LinkageSound, EffectsOverlapAndRequestsNeverBlock)
     for (const char* port : ports)
         ASSERT_EQ(mkfifo((dir + "/" + port + ".raw").c_str(), 0600), 0);
 
+    // Nobody reads the pipes yet, so the first player waits in opening its
+    // device; the second request must still return at once.
     Sound::playOnce(Sound::BELL, (char*)file.c_str());
-    Sound::playOnce(Sound::READY_TO_CONNECT, (char*)file.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto second = std::async(std::launch::async, [&] {
+        Sound::playOnce(Sound::READY_TO_CONNECT, (char*)file.c_str());
+    });
+    EXPECT_EQ(second.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 
     int fds[2];
     for (int i = 0; i < 2; i++) {
