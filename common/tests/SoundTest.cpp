@@ -196,6 +196,10 @@ TEST_F(LinkageSound, EffectsOverlapAndRequestsNeverBlock)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((got[0] < bytes || got[1] < bytes) && std::chrono::steady_clock::now() < deadline) {
         for (int i = 0; i < 2; i++) {
+            // Hold each player halfway (its pipe fills and it waits) until
+            // the other has begun too, however slowly that one starts.
+            if (got[i] >= bytes / 2 && got[1 - i] == 0)
+                continue;
             char buf[4096];
             ssize_t n = read(fds[i], buf, sizeof buf);
             if (n > 0)
