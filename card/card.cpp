@@ -20,6 +20,7 @@
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransformSeparator.h>
 #include <Inventor/sensors/SoIdleSensor.h>
 
 #include <GL/gl.h>
@@ -112,6 +113,13 @@ namedGroup(const char* name, const char* path)
                      cmdName.c_str(), name, path, node->getTypeId().getName().getString());
         std::exit(1);
     }
+    // A turn appended at the end of a separator ends with it and reaches
+    // nothing.
+    if (node->isOfType(SoSeparator::getClassTypeId()) ||
+        node->isOfType(SoTransformSeparator::getClassTypeId()))
+        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
+                     "reaches nothing after it (use a Group)\n",
+                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
     return (SoGroup*)node;
 }
 

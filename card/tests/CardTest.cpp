@@ -52,6 +52,8 @@ class Card : public ::testing::Test {
     // Writes the scene to a file of its own and builds the card from it.
     void build(const std::string& scene)
     {
+        if (!file.empty())
+            std::remove(file.c_str());
         char name[] = "/tmp/cardtestXXXXXX";
         int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
@@ -262,6 +264,21 @@ TEST_F(Card, IdleTheGlobeSwaysGentlyAroundItsRestingTilt)
         EXPECT_LT(lo[k], offset[k] - 0.9f * amp[k]) << k;
         EXPECT_GT(lo[k], offset[k] - amp[k] - 1e-3f) << k;
     }
+}
+
+TEST_F(Card, ADomeThatKeepsItsTurnToItselfIsReported)
+{
+    testing::internal::CaptureStderr();
+    build("#Inventor V2.1 ascii\n"
+          "Separator { DEF dome Separator { } DEF silhouette TransformSeparator { } }\n");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("node \"dome\""), std::string::npos) << said;
+    EXPECT_NE(said.find("node \"silhouette\""), std::string::npos) << said;
+    EXPECT_NE(said.find("reaches nothing"), std::string::npos) << said;
+    testing::internal::CaptureStderr();
+    ResetCard();
+    build(plainGlobe);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(Card, WithoutFlakesTheGlobeStillTurns)
