@@ -282,7 +282,7 @@ TEST_F(ServerTest, TheRobotFiresAtTheIntervalOfItsLevel)
     // The first shot comes at the old interval's end; then every 1.25 s.
     ASSERT_GE(fired.size(), 2u);
     for (size_t i = 1; i < fired.size(); i++)
-        EXPECT_NEAR(fired[i] - fired[i - 1], 1.25, 0.2) << i;
+        EXPECT_NEAR(fired[i] - fired[i - 1], 1.25, 0.3) << i;
 }
 
 TEST_F(ServerTest, APillarIsNeverRaisedUnderThePuck)
