@@ -103,6 +103,12 @@ TEST_F(ServerTest, TheFirstPlayerGetsId0AndPlaysTheRobot)
         EXPECT_NEAR(v * 20, std::round(v * 20), 1e-3);
     }
     EXPECT_EQ(server->getNumPlayers(), 1);
+
+    // A puck at rest and no shots: nothing to send until the robot fires.
+    alice->inbox.clear();
+    alice->collect(1.0);
+    EXPECT_EQ(alice->count(T_RENDER), 0);
+    EXPECT_EQ(alice->count(T_OTHERGUN), 0);
 }
 
 TEST_F(ServerTest, ASecondPlayerRestartsTheGameForTwoAndAThirdIsTurnedAway)
