@@ -463,6 +463,13 @@ bool
 Solver::checkSequences()
 {
     int n = line->length;
+    // Candidates for a block are the runs whose range holds it.  Ranges
+    // usually come in line order (starts and ends both rising); then those
+    // runs form a window of indices that only moves right as the blocks do.
+    bool ordered = true;
+    for (int k = 1; k < numRuns && ordered; k++)
+        ordered = runs[k - 1].start <= runs[k].start && runs[k - 1].end <= runs[k].end;
+    int lo = 0, hi = 0;     // the window [lo, hi)
     int i = 0;
     for (;;) {
         int b = line->findMatchForward(i, FILLED);
@@ -472,10 +479,23 @@ Solver::checkSequences()
         int size = e - b + 1;
         bool closedLeft = b == 0 || line->stateAt(b - 1) == EMPTY;
         bool closedRight = e == n - 1 || line->stateAt(e + 1) == EMPTY;
+        if (ordered) {
+            while (lo < numRuns && runs[lo].end < e)
+                lo++;
+            if (hi < lo)
+                hi = lo;
+            while (hi < numRuns && runs[hi].start <= b)
+                hi++;
+        } else {
+            lo = 0;
+            hi = numRuns;
+        }
+        int changedBefore = squaresChanged;
+        squaresChanged = 0;
 
         if (closedLeft && closedRight) {
             int found = -1, count = 0;
-            for (int k = 0; k < numRuns; k++)
+            for (int k = lo; k < hi; k++)
                 if (runs[k].length == size && runs[k].start <= b && runs[k].end >= e) {
                     found = k;
                     count++;
@@ -489,7 +509,7 @@ Solver::checkSequences()
         } else {
             int found = -1, count = 0;
             bool sameLength = true;
-            for (int k = 0; k < numRuns; k++)
+            for (int k = lo; k < hi; k++)
                 if (runs[k].length >= size && runs[k].start <= b && runs[k].end >= e) {
                     if (count > 0 && runs[k].length != runs[found].length)
                         sameLength = false;
@@ -518,8 +538,13 @@ Solver::checkSequences()
                 }
             }
         }
-        // Squares set above may have grown the block; go on after it.
-        i = line->findRunForward(e) + 1;
+        // A run changed above may break the order; squares set above may
+        // have grown the block, so go on after its new end.
+        if (ordered && runsChanged)
+            for (int k = 1; k < numRuns && ordered; k++)
+                ordered = runs[k - 1].start <= runs[k].start && runs[k - 1].end <= runs[k].end;
+        i = squaresChanged ? line->findRunForward(e) + 1 : e + 1;
+        squaresChanged |= changedBefore;
     }
 }
 
