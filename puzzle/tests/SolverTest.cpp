@@ -264,8 +264,9 @@ TEST(LineSolverSoundness, RandomLinesWithShownSquares)
             after += "?#."[squares[i].state];
         ASSERT_NE(result, 3) << truth << " from " << before;
         for (int i = 0; i < n; i++) {
-            if (after[i] != '?')
+            if (after[i] != '?') {
                 ASSERT_EQ(after[i], truth[i]) << truth << " from " << before << " gave " << after;
+            }
         }
     }
 }
@@ -320,6 +321,19 @@ TEST(GridSolver, UserContradictionIsReportedAndChangesNothing)
         steps++;
     EXPECT_EQ(result, 3);
     EXPECT_GT(steps, 0);
+}
+
+// The passes would blank the user's square in a row without runs; that is
+// an error in the user's squares, not a solution.
+TEST(GridSolver, UserSquareIsNeverTurnedOver)
+{
+    Grid g(Grid::PUZZLE);
+    puzzleFrom(g, {"#.", ".."});
+    g.change(1, 1, FILLED);
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 3);
+    EXPECT_EQ(solver.solveOne(), 3);
+    EXPECT_EQ(g.getState(1, 1), FILLED);
 }
 
 TEST(GridSolver, SolveOneWritesOneLineAsAGroup)
