@@ -20,10 +20,13 @@
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransformSeparator.h>
 #include <Inventor/sensors/SoIdleSensor.h>
 
 #include <GL/gl.h>
 #include <cctype>
+#include <cmath>
+#include <initializer_list>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +115,13 @@ namedGroup(const char* name, const char* path)
                      cmdName.c_str(), name, path, node->getTypeId().getName().getString());
         std::exit(1);
     }
+    // A turn appended at the end of a separator ends with it and reaches
+    // nothing.
+    if (node->isOfType(SoSeparator::getClassTypeId()) ||
+        node->isOfType(SoTransformSeparator::getClassTypeId()))
+        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
+                     "reaches nothing after it (use a Group)\n",
+                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
     return (SoGroup*)node;
 }
 
@@ -127,6 +137,19 @@ void
 warn(const char* why, const char* string)
 {
     std::fprintf(stderr, "%s: info string \"%s\" ignored: %s\n", cmdName.c_str(), string, why);
+}
+
+// Numbers that are not finite ("nan", "inf") would spread through the
+// whole snow; they are refused with the string.
+bool
+finite(std::initializer_list<float> values, const char* string)
+{
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            warn("its numbers must be finite", string);
+            return false;
+        }
+    return true;
 }
 
 // Eases one axis halfway to a target inside its limits.
@@ -307,6 +330,8 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"fall\" needs two numbers", string);
             return false;
         }
+        if (!finite({lo, range}, string))
+            return false;
         fallMin = lo;
         fallRange = range;
         return true;
@@ -317,6 +342,8 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"coefs\" needs a number", string);
             return false;
         }
+        if (!finite({agit}, string))
+            return false;
         agitCoef = agit;
         return true;
     }
@@ -324,6 +351,10 @@ ParseInfoString(const char* string, SoGroup* group)
         float x, y, z;
         if (std::sscanf(string, "%*s %f %f %f", &x, &y, &z) != 3) {
             warn("\"swirl\" needs three numbers", string);
+            lastSwirlRefused = true;
+            return false;
+        }
+        if (!finite({x, y, z}, string)) {
             lastSwirlRefused = true;
             return false;
         }
@@ -344,6 +375,8 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"arm\" needs an axis and six numbers", string);
             return false;
         }
+        if (!finite({radius, maxSpeed, cruise, accel, stopDecel, hold}, string))
+            return false;
         if (nSwirls == 0) {
             warn("no swirl has been declared before it", string);
             return false;

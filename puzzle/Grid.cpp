@@ -121,12 +121,10 @@ Grid::setSize(int r, int c)
     numCols = c;
     numSquares = r * c;
     SqState start = mode == PUZZLE ? UNKNOWN : EMPTY;
-    squares.assign(numSquares, Square());
-    for (int i = 0; i < numSquares; i++) {
-        squares[i].row = i / numCols;
-        squares[i].col = i % numCols;
-        squares[i].state = start;
-    }
+    squares.resize(numSquares);
+    for (int i = 0, k = 0; i < numRows; i++)
+        for (int j = 0; j < numCols; j++, k++)
+            squares[k] = Square{i, j, start};
     rows = std::make_unique<Line[]>(numRows);
     cols = std::make_unique<Line[]>(numCols);
     for (int i = 0; i < numRows; i++) {
@@ -268,13 +266,13 @@ Grid::copy(const Grid* other)
         if (fromDrawing)
             computeSpec(&rows[i]);
         else
-            rows[i].copy(&other->rows[i]);
+            rows[i].copySpec(&other->rows[i]);
     }
     for (int j = 0; j < numCols; j++) {
         if (fromDrawing)
             computeSpec(&cols[j]);
         else
-            cols[j].copy(&other->cols[j]);
+            cols[j].copySpec(&other->cols[j]);
     }
     changeCount++;
 }

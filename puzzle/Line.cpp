@@ -22,70 +22,18 @@ Line::copy(const Line* other)
     int n = std::min(length, other->length);
     for (int i = 0; i < n; i++)
         *squares[i] = *other->squares[i];
+    copySpec(other);
+}
+
+void
+Line::copySpec(const Line* other)
+{
     if (!other->spec)
         spec.reset();
     else if (spec)
         *spec = *other->spec;
     else
         spec = std::make_unique<Spec>(*other->spec);
-}
-
-int
-Line::findMatchForward(int i, SqState s) const
-{
-    for (i = std::max(i, 0); i < length; i++)
-        if (squares[i]->state == s)
-            return i;
-    return -1;
-}
-
-int
-Line::findMatchBackward(int i, SqState s) const
-{
-    for (i = std::min(i, length - 1); i >= 0; i--)
-        if (squares[i]->state == s)
-            return i;
-    return -1;
-}
-
-int
-Line::findNonMatchForward(int i, SqState s) const
-{
-    for (i = std::max(i, 0); i < length; i++)
-        if (squares[i]->state != s)
-            return i;
-    return -1;
-}
-
-int
-Line::findNonMatchBackward(int i, SqState s) const
-{
-    for (i = std::min(i, length - 1); i >= 0; i--)
-        if (squares[i]->state != s)
-            return i;
-    return -1;
-}
-
-int
-Line::findRunForward(int i) const
-{
-    if (i < 0 || i >= length)
-        return -1;
-    SqState s = squares[i]->state;
-    while (i + 1 < length && squares[i + 1]->state == s)
-        i++;
-    return i;
-}
-
-int
-Line::findRunBackward(int i) const
-{
-    if (i < 0 || i >= length)
-        return -1;
-    SqState s = squares[i]->state;
-    while (i > 0 && squares[i - 1]->state == s)
-        i--;
-    return i;
 }
 
 int
@@ -154,6 +102,20 @@ Line::runsFound() const
 bool
 Line::matchesSpec() const
 {
-    Spec found = runsFound();
-    return spec ? found == *spec : found.numRuns == 0;
+    int wanted = spec ? spec->numRuns : 0;
+    int k = 0, i = 0;
+    for (;;) {
+        int start = findMatchForward(i, FILLED);
+        if (start < 0)
+            break;
+        int gap = findMatchForward(start + 1, EMPTY);
+        int end = gap < 0 ? length : gap;
+        if (k >= wanted || spec->runs[k] != end - start)
+            return false;
+        k++;
+        if (gap < 0)
+            break;
+        i = gap + 1;
+    }
+    return k == wanted;
 }

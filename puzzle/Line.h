@@ -9,6 +9,7 @@
 #include "SqState.h"
 #include "Spec.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class Line {
     // Row, column and state of each of other's squares into this line's
     // squares (the lengths must agree), and a copy of other's clue.
     void copy(const Line* other);
+
+    // Only the clue of other (none if it has none).
+    void copySpec(const Line* other);
 
     // The clue, or null.  setSpec takes ownership.
     Spec* getSpec() const { return spec.get(); }
@@ -60,5 +64,66 @@ class Line {
   private:
     std::unique_ptr<Spec> spec;
 };
+
+// The simple searches are inline: the line solver calls them in its
+// innermost loops.
+
+inline int
+Line::findMatchForward(int i, SqState s) const
+{
+    for (i = std::max(i, 0); i < length; i++)
+        if (squares[i]->state == s)
+            return i;
+    return -1;
+}
+
+inline int
+Line::findMatchBackward(int i, SqState s) const
+{
+    for (i = std::min(i, length - 1); i >= 0; i--)
+        if (squares[i]->state == s)
+            return i;
+    return -1;
+}
+
+inline int
+Line::findNonMatchForward(int i, SqState s) const
+{
+    for (i = std::max(i, 0); i < length; i++)
+        if (squares[i]->state != s)
+            return i;
+    return -1;
+}
+
+inline int
+Line::findNonMatchBackward(int i, SqState s) const
+{
+    for (i = std::min(i, length - 1); i >= 0; i--)
+        if (squares[i]->state != s)
+            return i;
+    return -1;
+}
+
+inline int
+Line::findRunForward(int i) const
+{
+    if (i < 0 || i >= length)
+        return -1;
+    SqState s = squares[i]->state;
+    while (i + 1 < length && squares[i + 1]->state == s)
+        i++;
+    return i;
+}
+
+inline int
+Line::findRunBackward(int i) const
+{
+    if (i < 0 || i >= length)
+        return -1;
+    SqState s = squares[i]->state;
+    while (i > 0 && squares[i - 1]->state == s)
+        i--;
+    return i;
+}
 
 #endif

@@ -415,8 +415,15 @@ Solver::checkEnds()
     if (first < 0)
         return true;
 
+    // The FILLED square looked at must not lie in a placed run on the other
+    // side: a neighbour fixed late in the last pass may still overlap this
+    // run's range, and taking its square for this run's would wrongly find
+    // the line impossible.
+    int from = runs[first].start;
+    for (int k = 0; k < first; k++)
+        from = std::max(from, runs[k].end + 1);
     Run& head = runs[first];
-    int a = line->findMatchForward(head.start, FILLED);
+    int a = line->findMatchForward(from, FILLED);
     if (a >= 0) {
         int b = line->findRunForward(a);
         if (head.start + head.length < a) {
@@ -428,16 +435,22 @@ Solver::checkEnds()
         } else if (!adjustRun(head, a, b)) {
             return false;
         }
-        int g = line->findMatchForward(a + 1, EMPTY);
-        if (g >= 0 && g <= head.end) {
+        // Only an EMPTY square up to the run's end matters.
+        int g = a + 1;
+        while (g <= head.end && line->stateAt(g) != EMPTY)
+            g++;
+        if (g <= head.end) {
             head.end = g - 1;
             if (!markRunChanged(head))
                 return false;
         }
     }
 
+    int to = runs[last].end;
+    for (int k = last + 1; k < numRuns; k++)
+        to = std::min(to, runs[k].start - 1);
     Run& tail = runs[last];
-    a = line->findMatchBackward(tail.end, FILLED);
+    a = line->findMatchBackward(to, FILLED);
     if (a >= 0) {
         int b = line->findRunBackward(a);
         if (a < tail.end - tail.length) {
@@ -449,8 +462,10 @@ Solver::checkEnds()
         } else if (!adjustRun(tail, b, a)) {
             return false;
         }
-        int g = line->findMatchBackward(a - 1, EMPTY);
-        if (g >= 0 && g >= tail.start) {
+        int g = a - 1;
+        while (g >= tail.start && line->stateAt(g) != EMPTY)
+            g--;
+        if (g >= tail.start) {
             tail.start = g + 1;
             if (!markRunChanged(tail))
                 return false;
@@ -463,6 +478,13 @@ bool
 Solver::checkSequences()
 {
     int n = line->length;
+    // Candidates for a block are the runs whose range holds it.  Ranges
+    // usually come in line order (starts and ends both rising); then those
+    // runs form a window of indices that only moves right as the blocks do.
+    bool ordered = true;
+    for (int k = 1; k < numRuns && ordered; k++)
+        ordered = runs[k - 1].start <= runs[k].start && runs[k - 1].end <= runs[k].end;
+    int lo = 0, hi = 0;     // the window [lo, hi)
     int i = 0;
     for (;;) {
         int b = line->findMatchForward(i, FILLED);
@@ -472,10 +494,24 @@ Solver::checkSequences()
         int size = e - b + 1;
         bool closedLeft = b == 0 || line->stateAt(b - 1) == EMPTY;
         bool closedRight = e == n - 1 || line->stateAt(e + 1) == EMPTY;
+        if (ordered) {
+            while (lo < numRuns && runs[lo].end < e)
+                lo++;
+            if (hi < lo)
+                hi = lo;
+            while (hi < numRuns && runs[hi].start <= b)
+                hi++;
+        } else {
+            lo = 0;
+            hi = numRuns;
+        }
+        int changedBefore = squaresChanged, runsBefore = runsChanged;
+        squaresChanged = 0;
+        runsChanged = 0;
 
         if (closedLeft && closedRight) {
             int found = -1, count = 0;
-            for (int k = 0; k < numRuns; k++)
+            for (int k = lo; k < hi; k++)
                 if (runs[k].length == size && runs[k].start <= b && runs[k].end >= e) {
                     found = k;
                     count++;
@@ -489,7 +525,7 @@ Solver::checkSequences()
         } else {
             int found = -1, count = 0;
             bool sameLength = true;
-            for (int k = 0; k < numRuns; k++)
+            for (int k = lo; k < hi; k++)
                 if (runs[k].length >= size && runs[k].start <= b && runs[k].end >= e) {
                     if (count > 0 && runs[k].length != runs[found].length)
                         sameLength = false;
@@ -518,8 +554,14 @@ Solver::checkSequences()
                 }
             }
         }
-        // Squares set above may have grown the block; go on after it.
-        i = line->findRunForward(e) + 1;
+        // A run changed above may break the order; squares set above may
+        // have grown the block, so go on after its new end.
+        if (ordered && runsChanged)
+            for (int k = 1; k < numRuns && ordered; k++)
+                ordered = runs[k - 1].start <= runs[k].start && runs[k - 1].end <= runs[k].end;
+        i = squaresChanged ? line->findRunForward(e) + 1 : e + 1;
+        squaresChanged |= changedBefore;
+        runsChanged |= runsBefore;
     }
 }
 
@@ -588,10 +630,11 @@ Solver::updateSquares()
 {
     int n = line->length;
     int from = 0;
+    Square* const* sq = line->squares.data();
     for (int k = 0; k <= numRuns; k++) {
-        int to = k < numRuns ? runs[k].start : n;
+        int to = std::min(k < numRuns ? runs[k].start : n, n);
         for (int i = from; i < to; i++)
-            if (!setSquare(i, EMPTY))
+            if (sq[i]->state != EMPTY && !setSquare(i, EMPTY))
                 return false;
         if (k < numRuns)
             from = std::max(from, runs[k].end + 1);
@@ -602,7 +645,7 @@ Solver::updateSquares()
         if (lo < 0 || hi < 0)
             return false;
         for (int i = lo; i <= hi && i < n; i++)
-            if (!setSquare(i, FILLED))
+            if (sq[i]->state != FILLED && !setSquare(i, FILLED))
                 return false;
     }
     return true;

@@ -31,6 +31,14 @@ static const float robotAimBehind = 3.0f;
 static const float robotShotFactor = 3.3333333f;
 static const float robotGunHeight = 2.0f;
 
+// The direction of v, or of fallback when v has no length.
+static SbVec2f
+unitOr(const SbVec2f& v, const SbVec2f& fallback)
+{
+    float length = v.length();
+    return length > 0 ? v / length : fallback;
+}
+
 // Sleeps the whole process, resuming after signals.
 static void
 pauseFor(double seconds)
@@ -370,11 +378,10 @@ Server::shootRobotGun()
     SbVec2f goalCentre(0, robot == 0 ? Rink::endWallY : -Rink::endWallY);
 
     SbVec2f lead = c + v * robotLead;
-    SbVec2f wanted = goalCentre - lead;
-    wanted.normalize();
-    wanted *= robotWantedSpeed;
-    SbVec2f push = wanted - v;
-    push.normalize();
+    SbVec2f towardGoal = unitOr(goalCentre - lead, SbVec2f(0, robot == 0 ? 1.0f : -1.0f));
+    SbVec2f wanted = towardGoal * robotWantedSpeed;
+    // Already moving as wanted: push along the way it goes.
+    SbVec2f push = unitOr(wanted - v, towardGoal);
     SbVec2f aim = lead - push * robotAimBehind;
     SbVec2f velocity = (aim - gunPosition) * robotShotFactor;
 

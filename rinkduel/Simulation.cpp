@@ -207,8 +207,11 @@ SimulationState::computeNewPuckDir(ShotData* shot)
 {
     SbVec2f n = puck->currentPosition - shotPuckPoint;
     SbVec2f s = shot->velocity;
-    if (n.normalize() == 0 || s.normalize() == 0)
+    float nLength = n.length(), sLength = s.length();
+    if (nLength == 0 || sLength == 0)
         return;
+    n /= nLength;
+    s /= sLength;
     puck->velocity += n * (shotImpulse * n.dot(s));
 }
 

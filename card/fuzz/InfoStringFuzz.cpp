@@ -6,6 +6,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/nodes/SoGroup.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,9 +34,22 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever was read, the counts stay within their tables.
     if (nSwirls < 0 || nSwirls > maxSwirls || nPoints > maxFlakes)
         __builtin_trap();
-    for (int i = 0; i < nSwirls; i++)
+    for (int i = 0; i < nSwirls; i++) {
         if (swirl[i]->getNumArms() > Swirl::maxArms)
             __builtin_trap();
+        for (int k = 0; k < 3; k++)
+            if (!std::isfinite(swirl[i]->getCentre()[k]))
+                __builtin_trap();
+        for (int a = 0; a < swirl[i]->getNumArms(); a++) {
+            const Swirl::Arm& arm = swirl[i]->getArm(a);
+            if (arm.axis < 0 || arm.axis > 2 || !std::isfinite(arm.radius) ||
+                !std::isfinite(arm.maxSpeed) || !std::isfinite(arm.holdTime))
+                __builtin_trap();
+        }
+    }
+    // Numbers that are not finite never get in.
+    if (!std::isfinite(fallMin) || !std::isfinite(fallRange) || !std::isfinite(agitCoef))
+        __builtin_trap();
     // Start over now and then, so that the first swirls get arms again.
     if (nSwirls == maxSwirls)
         ResetCard();

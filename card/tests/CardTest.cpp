@@ -52,6 +52,8 @@ class Card : public ::testing::Test {
     // Writes the scene to a file of its own and builds the card from it.
     void build(const std::string& scene)
     {
+        if (!file.empty())
+            std::remove(file.c_str());
         char name[] = "/tmp/cardtestXXXXXX";
         int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
@@ -264,6 +266,21 @@ TEST_F(Card, IdleTheGlobeSwaysGentlyAroundItsRestingTilt)
     }
 }
 
+TEST_F(Card, ADomeThatKeepsItsTurnToItselfIsReported)
+{
+    testing::internal::CaptureStderr();
+    build("#Inventor V2.1 ascii\n"
+          "Separator { DEF dome Separator { } DEF silhouette TransformSeparator { } }\n");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("node \"dome\""), std::string::npos) << said;
+    EXPECT_NE(said.find("node \"silhouette\""), std::string::npos) << said;
+    EXPECT_NE(said.find("reaches nothing"), std::string::npos) << said;
+    testing::internal::CaptureStderr();
+    ResetCard();
+    build(plainGlobe);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(Card, WithoutFlakesTheGlobeStillTurns)
 {
     build("#Inventor V2.1 ascii\n"
@@ -359,6 +376,10 @@ INSTANTIATE_TEST_SUITE_P(Strings, CardInfo, ::testing::Values(
     InfoCase{"nflakes 99999999999999999999999", true, "the 200000 there can be"},
     InfoCase{"fall 0.05", false, "needs two numbers"},
     InfoCase{"coefs 2", true, ""},
+    InfoCase{"coefs nan", false, "must be finite"},
+    InfoCase{"fall 0.01 inf", false, "must be finite"},
+    InfoCase{"swirl 0 -inf 0", false, "must be finite"},
+    InfoCase{"arm 1 0.9 2 nan 9 0.4 3", false, "must be finite"},
     InfoCase{"swirl 1 2", false, "needs three numbers"},
     InfoCase{"arm 1 0.9 2 0.5 9 0.4 3", true, ""},
     InfoCase{"arm 1 0.9 2 0.5 9 0.4", false, "an axis and six numbers"},

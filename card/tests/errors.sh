@@ -76,6 +76,7 @@ expect_exit "long missing path" 1 "Can't open scene file $deep/none.iv" "$deep/n
 scene "$deep/card.iv" "$good"
 expect_running "long path that exists" "" "$deep/card.iv"
 (cd "$deep" && expect_running "no argument reads ./card.iv" "")
+(cd "$work" && INVENTORIUM_DATA_DIR=$deep expect_running "no argument, card.iv among the data files" "")
 
 many='Separator { DEF dome Group { } DEF silhouette Group { } DEF flakes Callback { }'
 for i in $(seq 1 13); do many="$many Info { string \"swirl 0 0.5 0\" }"; done

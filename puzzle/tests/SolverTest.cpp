@@ -190,6 +190,10 @@ const LineCase lineCases[] = {
     {"?.???", {3}, 1, "..###"},
     {"##########", {10}, 0, "##########"},
     {"??????????", {3}, 0, "??????????"},
+    // A run fixed late in a pass still overlaps its neighbour's range; its
+    // square must not be taken for the neighbour's.
+    {"?.?..?#?", {1, 1, 1}, 1, "#.#...#."},
+    {"?#?.?#.?", {1, 1, 1}, 1, ".#...#.#"},
     {"???.??????", {10}, 3, nullptr},       // a user's EMPTY square in the way
     {"#??#", {1}, 3, nullptr},              // a user's FILLED square too many
     {"???", {4}, 3, nullptr},               // a run longer than its line
@@ -224,6 +228,48 @@ TEST_P(LineSolver, DecidesWhatEveryPlacementAgreesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineSolver, ::testing::ValuesIn(lineCases));
+
+// Lines drawn at random with some squares shown: the line solver never
+// calls them impossible and never decides a square against the drawing.
+TEST(LineSolverSoundness, RandomLinesWithShownSquares)
+{
+    std::mt19937 rng(4039);
+    for (int round = 0; round < 30000; round++) {
+        int n = 1 + rng() % 24;
+        std::bernoulli_distribution filled((rng() % 100) / 100.0), shown((rng() % 100) / 100.0);
+        Grid drawing(Grid::DRAWING), puzzle(Grid::PUZZLE);
+        drawing.setSize(1, n);
+        std::string truth, before;
+        for (int i = 0; i < n; i++) {
+            bool f = filled(rng);
+            drawing.change(0, i, f ? FILLED : EMPTY);
+            truth += f ? '#' : '.';
+        }
+        puzzle.copy(&drawing);
+        for (int i = 0; i < n; i++)
+            if (!shown(rng))
+                puzzle.change(0, i, UNKNOWN);
+        Solver solver(&puzzle);
+        Line work;
+        std::vector<Square> squares(n);
+        work.setLength(n);
+        for (int i = 0; i < n; i++)
+            work.squares[i] = &squares[i];
+        work.copy(puzzle.getRow(0));
+        for (int i = 0; i < n; i++)
+            before += "?#."[squares[i].state];
+        int result = solver.solveLine(&work);
+        std::string after;
+        for (int i = 0; i < n; i++)
+            after += "?#."[squares[i].state];
+        ASSERT_NE(result, 3) << truth << " from " << before;
+        for (int i = 0; i < n; i++) {
+            if (after[i] != '?') {
+                ASSERT_EQ(after[i], truth[i]) << truth << " from " << before << " gave " << after;
+            }
+        }
+    }
+}
 
 // ------------------------------------------------------------ grid solver
 
@@ -275,6 +321,19 @@ TEST(GridSolver, UserContradictionIsReportedAndChangesNothing)
         steps++;
     EXPECT_EQ(result, 3);
     EXPECT_GT(steps, 0);
+}
+
+// The passes would blank the user's square in a row without runs; that is
+// an error in the user's squares, not a solution.
+TEST(GridSolver, UserSquareIsNeverTurnedOver)
+{
+    Grid g(Grid::PUZZLE);
+    puzzleFrom(g, {"#.", ".."});
+    g.change(1, 1, FILLED);
+    Solver solver(&g);
+    EXPECT_EQ(solver.solve(), 3);
+    EXPECT_EQ(solver.solveOne(), 3);
+    EXPECT_EQ(g.getState(1, 1), FILLED);
 }
 
 TEST(GridSolver, SolveOneWritesOneLineAsAGroup)
@@ -329,7 +388,7 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
     std::mt19937 rng(20261218);
     int byCode[4] = {0, 0, 0, 0};
     for (int round = 0; round < 600; round++) {
-        int nr = 2 + rng() % 5, nc = 2 + rng() % 5;
+        int nr = 2 + rng() % 6, nc = 2 + rng() % 6;
         double fill = 0.25 + 0.5 * (rng() % 100) / 100.0;
         std::bernoulli_distribution filled(fill);
         Grid drawing(Grid::DRAWING), other(Grid::DRAWING);
@@ -392,6 +451,33 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
     for (int code = 0; code < 4; code++)
         EXPECT_GT(byCode[code], 0) << "code " << code;
     std::printf("codes 0..3: %d %d %d %d\n", byCode[0], byCode[1], byCode[2], byCode[3]);
+}
+
+// Fresh puzzles from larger drawings: never impossible, and a picture the
+// solver calls unique is the drawing.
+TEST(GridSolver, DrawingsAreNeverImpossible)
+{
+    std::mt19937 rng(4236);
+    for (int round = 0; round < 300; round++) {
+        int nr = 5 + rng() % 16, nc = 5 + rng() % 16;
+        std::bernoulli_distribution filled(0.4 + 0.4 * (rng() % 100) / 100.0);
+        Grid drawing(Grid::DRAWING), puzzle(Grid::PUZZLE);
+        drawing.setSize(nr, nc);
+        for (int r = 0; r < nr; r++)
+            for (int c = 0; c < nc; c++)
+                drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
+        puzzle.copy(&drawing);
+        for (int r = 0; r < nr; r++)
+            for (int c = 0; c < nc; c++)
+                puzzle.change(r, c, UNKNOWN);
+        Solver solver(&puzzle);
+        int code = solver.solve();
+        ASSERT_NE(code, 3) << "round " << round << "\n" << stateText(drawing);
+        if (code == 1) {
+            std::string picture = stateText(drawing);
+            ASSERT_EQ(stateText(puzzle), picture) << "round " << round;
+        }
+    }
 }
 
 // Larger seeded puzzles: skipping quiet lines gives the straightforward

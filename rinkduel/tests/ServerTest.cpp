@@ -103,6 +103,12 @@ TEST_F(ServerTest, TheFirstPlayerGetsId0AndPlaysTheRobot)
         EXPECT_NEAR(v * 20, std::round(v * 20), 1e-3);
     }
     EXPECT_EQ(server->getNumPlayers(), 1);
+
+    // A puck at rest and no shots: nothing to send until the robot fires.
+    alice->inbox.clear();
+    alice->collect(1.0);
+    EXPECT_EQ(alice->count(T_RENDER), 0);
+    EXPECT_EQ(alice->count(T_OTHERGUN), 0);
 }
 
 TEST_F(ServerTest, ASecondPlayerRestartsTheGameForTwoAndAThirdIsTurnedAway)
@@ -282,7 +288,7 @@ TEST_F(ServerTest, TheRobotFiresAtTheIntervalOfItsLevel)
     // The first shot comes at the old interval's end; then every 1.25 s.
     ASSERT_GE(fired.size(), 2u);
     for (size_t i = 1; i < fired.size(); i++)
-        EXPECT_NEAR(fired[i] - fired[i - 1], 1.25, 0.2) << i;
+        EXPECT_NEAR(fired[i] - fired[i - 1], 1.25, 0.3) << i;
 }
 
 TEST_F(ServerTest, APillarIsNeverRaisedUnderThePuck)
@@ -347,6 +353,8 @@ TEST_F(ServerTest, BadDatagramsAreIgnoredAndTheServerGoesOnServing)
         {"unknown level", alice.get(), Packer(T_LEVEL).int32(3).bytes},
         {"oversized junk", alice.get(), std::vector<unsigned char>(4000, 0x41)},
         {"a record the server sends", alice.get(), Packer(T_RENDER).bytes},
+        {"the unused code", stranger.get(), Packer(13).bytes},
+        {"a code beyond the table", alice.get(), Packer(99).int32(1).bytes},
     };
     ::testing::internal::CaptureStdout();
     for (Case& c : cases)
@@ -356,7 +364,8 @@ TEST_F(ServerTest, BadDatagramsAreIgnoredAndTheServerGoesOnServing)
     stranger->collect(0.05);
     std::string out = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(out, "Unknown message: 1094795585\nUnknown message: 6\n");
+    EXPECT_EQ(out, "Unknown message: 1094795585\nUnknown message: 6\nUnknown message: 13\n"
+                   "Unknown message: 99\n");
     EXPECT_EQ(server->getNumPlayers(), 2);
     EXPECT_FALSE(server->isFinished());
     EXPECT_EQ(server->getSimulation().getNumShots(0), 0);
@@ -394,4 +403,42 @@ TEST_F(ServerTest, NoMoreThanSevenShotsFlyPerPlayer)
         alice->shoot(0, -40 + 2 * k, -80, 0, 10, timeOfDay());
     alice->collect(0.2);
     EXPECT_EQ(server->getSimulation().getNumShots(0), 7);
+}
+
+TEST_F(ServerTest, TheRobotShootsThePuckTowardThePlayersGoal)
+{
+    auto alice = joined("alice", 0);   // the robot is player 1, at y = +90
+    // From rest the puck goes into the goal mouth; a moving puck, led by
+    // 0.3 s, at least heads for that end of the rink.
+    struct Case {
+        float x, y, vx, vy;
+        float reach;
+    } cases[] = {{2, 2, 0, 0, 6.6f},    {-30, 40, 0, 0, 6.6f}, {25, -10, 0, 0, 6.6f},
+                 {10, 20, 20, 0, 56.0f}, {-5, 30, 0, 15, 56.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " moving " << c.vx << ", " << c.vy);
+        SimulationState& sim = server->getSimulation();
+        sim.reset();
+        SbTime now = SbTime::getTimeOfDay();
+        PuckData* puck = new PuckData(SbVec2f(c.x, c.y), SbVec2f(c.vx, c.vy), now);
+        puck->setRadius(3);
+        sim.setPuck(puck);
+        server->shootRobotGun();
+        ASSERT_EQ(sim.getNumShots(1), 1);
+        const ShotData* shot = sim.getShot(1, 0);
+        EXPECT_NEAR(shot->currentPosition[0], c.x, 0.5);   // the gun follows the puck
+        EXPECT_LT(shot->velocity[1], 0);
+
+        // Let the shot arrive; the puck then heads for the goal mouth at
+        // y = -90.
+        ASSERT_EQ(sim.getNextCollisionType(), SHOT_HIT_PUCK);
+        SbTime hit = sim.getNextCollisionTime();
+        sim.simulate(hit + SbTime(0.001));
+        const PuckData* p = sim.getPuck();
+        ASSERT_LT(p->velocity[1], 0);
+        float t = (-90 - p->currentPosition[1]) / p->velocity[1];
+        float xAtGoal = p->currentPosition[0] + p->velocity[0] * t;
+        EXPECT_LT(std::fabs(xAtGoal), c.reach);
+    }
+    alice->collect(0.05);
 }

@@ -244,19 +244,35 @@ TEST_F(SimulationTest, ShotsAreRefusedWithoutAPuckOrWhenTheyDieAtOnce)
 
 TEST_F(SimulationTest, AMovingPuckStaysInsideTheRink)
 {
-    // Corners, posts and pillars for a long while: the puck never leaves.
+    // Goals closed, every pillar up, and a kick now and then: walls,
+    // corners and pillars for a simulated hour, and the puck never leaves.
+    sim.getRink().goalHalfWidth[0] = sim.getRink().goalHalfWidth[1] = 0;
     for (int i = 0; i < numPillars; i++)
-        sim.setPillarUp(i, at(0), at(1000));
-    puck(1, 2, 173, 211);
-    for (int step = 1; step <= 30 * 60; step++) {
-        sim.simulate(at(step / 30.0));
+        sim.setPillarUp(i, at(0), at(10000));
+    puck(15, 10, 173, 211);
+    int bounces = 0;
+    for (int step = 1; step <= 30 * 3600; step++) {
+        SbTime now = at(step / 30.0);
+        sim.simulate(now);
         const PuckData* p = sim.getPuck();
-        if (p == nullptr || sim.getNextCollisionType() == NO_COLLISION)
-            break;
+        ASSERT_NE(p, nullptr);
+        bounces = int(reports.size());
+        if (step % 90 == 0) {
+            PuckData* kicked = new PuckData(p->currentPosition,
+                                            SbVec2f(200 * std::sin(step * 0.7f),
+                                                    200 * std::cos(step * 1.3f)),
+                                            now);
+            kicked->setRadius(3);
+            sim.setPuck(kicked);
+            p = kicked;
+        }
         ASSERT_LE(std::fabs(p->currentPosition[0]), 57.01f) << step;
         ASSERT_LE(std::fabs(p->currentPosition[1]), 87.01f) << step;
         ASSERT_LE(std::fabs(p->currentPosition[0]) + std::fabs(p->currentPosition[1]),
                   146.0f - 3.0f * std::sqrt(2.0f) + 0.01f)
             << step;
+        for (int i = 0; i < numPillars; i++)
+            ASSERT_GE((p->currentPosition - Rink::pillarLocs[i]).length(), 4.99f) << step;
     }
+    EXPECT_GT(bounces, 1000);
 }
