@@ -5,6 +5,11 @@
 #include <Inventor/nodekits/SoNodeKit.h>
 
 // Class headers, in registration order.
+#include "CheckingEngine.h"
+#include "EncloseEngine.h"
+#include "AxleFollowEngine.h"
+#include "ZAngleFromRotationEngine.h"
+#include "MechPiece.h"
 
 void
 initZembrelClasses()
@@ -28,4 +33,10 @@ initZembrelClasses()
     //   MechPiece, AxleShaft, AxleLeg, AxlePin, Axle, Button, ToggleButton,
     //   LinkBase, SimpleLink, Strut, RigidStrut, DoubleStrut, Wheel, Arrow,
     //   DoubleArrow, Bell, MotorBase, RotorMotor
+
+    CheckingEngine::initClass();
+    EncloseEngine::initClass();
+    AxleFollowEngine::initClass();
+    ZAngleFromRotationEngine::initClass();
+    MechPiece::initClass();
 }
