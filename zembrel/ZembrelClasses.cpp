@@ -8,6 +8,10 @@
 #include "CheckingEngine.h"
 #include "EncloseEngine.h"
 #include "AxleFollowEngine.h"
+#include "WheelEngine.h"
+#include "ArrowEngine.h"
+#include "DoubleArrowEngine.h"
+#include "BellEngine.h"
 #include "ZAngleFromRotationEngine.h"
 #include "MechPiece.h"
 
@@ -37,6 +41,10 @@ initZembrelClasses()
     CheckingEngine::initClass();
     EncloseEngine::initClass();
     AxleFollowEngine::initClass();
+    WheelEngine::initClass();
+    ArrowEngine::initClass();
+    DoubleArrowEngine::initClass();
+    BellEngine::initClass();
     ZAngleFromRotationEngine::initClass();
     MechPiece::initClass();
 }
