@@ -13,6 +13,10 @@
 #include "DoubleArrowEngine.h"
 #include "BellEngine.h"
 #include "ZAngleFromRotationEngine.h"
+#include "Shadow.h"
+#include "ShadowKit.h"
+#include "GraphPaper.h"
+#include "TableTop.h"
 #include "MechPiece.h"
 
 void
@@ -46,5 +50,9 @@ initZembrelClasses()
     DoubleArrowEngine::initClass();
     BellEngine::initClass();
     ZAngleFromRotationEngine::initClass();
+    Shadow::initClass();
+    ShadowKit::initClass();
+    GraphPaper::initClass();
+    TableTop::initClass();
     MechPiece::initClass();
 }
