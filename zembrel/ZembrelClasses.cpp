@@ -8,6 +8,10 @@
 #include "CheckingEngine.h"
 #include "EncloseEngine.h"
 #include "AxleFollowEngine.h"
+#include "StrutEngine.h"
+#include "RigidStrutEngine.h"
+#include "DoubleStrutMoveEndEngine.h"
+#include "DoubleStrutMoveMiddleEngine.h"
 #include "WheelEngine.h"
 #include "ArrowEngine.h"
 #include "DoubleArrowEngine.h"
@@ -18,6 +22,8 @@
 #include "GraphPaper.h"
 #include "TableTop.h"
 #include "MechPiece.h"
+#include "LinkBase.h"
+#include "SimpleLink.h"
 
 void
 initZembrelClasses()
@@ -45,6 +51,10 @@ initZembrelClasses()
     CheckingEngine::initClass();
     EncloseEngine::initClass();
     AxleFollowEngine::initClass();
+    StrutEngine::initClass();
+    RigidStrutEngine::initClass();
+    DoubleStrutMoveEndEngine::initClass();
+    DoubleStrutMoveMiddleEngine::initClass();
     WheelEngine::initClass();
     ArrowEngine::initClass();
     DoubleArrowEngine::initClass();
@@ -55,4 +65,6 @@ initZembrelClasses()
     GraphPaper::initClass();
     TableTop::initClass();
     MechPiece::initClass();
+    LinkBase::initClass();
+    SimpleLink::initClass();
 }
