@@ -81,7 +81,7 @@ Shadow::calculateXform()
     // a matrix of NaNs is not.
     if (!(s >= minRayIncidence) || !isFinite(n) || !isFinite(d) || !std::isfinite(dist)) {
         m.setScale(collapsedScale);
-        matrix.setValue(m);
+        setMatrix(m);
         return;
     }
 
@@ -96,5 +96,13 @@ Shadow::calculateXform()
     for (int j = 0; j < 3; ++j)
         m[3][j] = dist * v[j];
     m[3][3] = e;
+    setMatrix(m);
+}
+
+void
+Shadow::setMatrix(const SbMatrix &m)
+{
     matrix.setValue(m);
+    // Derived from the two fields: never written, rebuilt when read.
+    matrix.setDefault(TRUE);
 }

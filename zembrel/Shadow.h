@@ -6,6 +6,8 @@
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSubNode.h>
 
+class SbMatrix;
+
 class SoFieldSensor;
 class SoSensor;
 
@@ -36,6 +38,8 @@ class Shadow : public SoMatrixTransform {
     virtual ~Shadow();
 
   private:
+    void setMatrix(const SbMatrix &m);
+
     SoFieldSensor *directionSensor;
     SoFieldSensor *projectionPlaneSensor;
 };

@@ -71,6 +71,16 @@ ShadowKit::~ShadowKit()
 {
 }
 
+void
+ShadowKit::setDefaultOnNonWritingFields()
+{
+    inherited::setDefaultOnNonWritingFields();
+    topSwitch.setDefault(TRUE);
+    separator.setDefault(TRUE);
+    lightModel.setDefault(TRUE);
+    material.setDefault(TRUE);
+}
+
 int
 ShadowKit::isShown()
 {

@@ -43,6 +43,11 @@ class ShadowKit : public SoBaseKit {
 
   protected:
     virtual ~ShadowKit();
+
+    // The switch, the light model and the material are fixed settings of
+    // the kit: a written kit holds only its shadow's aim and its stuff, and
+    // reading builds the overrides afresh.
+    virtual void setDefaultOnNonWritingFields() override;
 };
 
 #endif

@@ -21,7 +21,6 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
-#include <Inventor/SoFullPath.h>
 
 #include <string>
 
@@ -92,7 +91,7 @@ class TableTopTest : public ::testing::Test {
     SbVec3f worldPositionOf(const char *part)
     {
         SoNode *dragger = table->getPart(part, FALSE);
-        SoFullPath *path = pathTo(table, dragger);
+        SoPath *path = pathTo(table, dragger);
         EXPECT_NE(path, nullptr) << part;
         if (!path)
             return SbVec3f();
@@ -104,7 +103,7 @@ class TableTopTest : public ::testing::Test {
         return world;
     }
 
-    static SoFullPath *pathTo(SoNode *root, SoNode *node)
+    static SoPath *pathTo(SoNode *root, SoNode *node)
     {
         SoBaseKit::setSearchingChildren(TRUE);
         SoSearchAction sa;
@@ -113,7 +112,7 @@ class TableTopTest : public ::testing::Test {
         SoBaseKit::setSearchingChildren(FALSE);
         if (!sa.getPath())
             return nullptr;
-        SoFullPath *path = static_cast<SoFullPath *>(sa.getPath()->copy());
+        SoPath *path = sa.getPath()->copy();
         path->ref();
         return path;
     }
@@ -249,7 +248,7 @@ TEST_F(TableTopTest, EveryDraggerAndTheSurfaceFollowAChangedTable)
 
     // The floor dragger's unit square and the active-plane square cover the
     // table: check the transforms by mapping their unit corners.
-    SoFullPath *floorPath = pathTo(table, table->getPart("bottomDragger", FALSE));
+    SoPath *floorPath = pathTo(table, table->getPart("bottomDragger", FALSE));
     ASSERT_NE(floorPath, nullptr);
     SoGetMatrixAction ma(SbViewportRegion(100, 100));
     ma.apply(floorPath);
