@@ -5,14 +5,10 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/lists/SoPathList.h>
 #include <Inventor/misc/SoChildList.h>
-#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoSensorManager.h>
-#include <Inventor/SoFullPath.h>
 #include <Inventor/fields/SoSFNode.h>
 
 #include <cstdlib>
@@ -62,26 +58,32 @@ readScene(const std::string& text)
     return root;
 }
 
+namespace {
+
+void
+collect(SoNode* node, SoType type, std::vector<SoNode*>& found)
+{
+    if (!node)
+        return;
+    if (node->isOfType(type)) {
+        for (SoNode* n : found)
+            if (n == node)
+                return;
+        found.push_back(node);
+    }
+    // Groups and nodekits both show their children here.
+    SoChildList* children = node->getChildren();
+    for (int i = 0; children && i < children->getLength(); i++)
+        collect((*children)[i], type, found);
+}
+
+}  // namespace
+
 std::vector<SoNode*>
 findAll(SoNode* root, SoType type)
 {
-    const SbBool was = SoBaseKit::isSearchingChildren();
-    SoBaseKit::setSearchingChildren(TRUE);
-    SoSearchAction sa;
-    sa.setType(type, TRUE);
-    sa.setInterest(SoSearchAction::ALL);
-    sa.apply(root);
-    SoBaseKit::setSearchingChildren(was);
     std::vector<SoNode*> found;
-    const SoPathList& paths = sa.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-        SoNode* tail = static_cast<SoFullPath*>(paths[i])->getTail();
-        bool seen = false;
-        for (SoNode* n : found)
-            seen = seen || n == tail;
-        if (!seen)
-            found.push_back(tail);
-    }
+    collect(root, type, found);
     return found;
 }
 
