@@ -512,9 +512,9 @@ TEST_F(TableTopTest, WrittenAndReadBackTheTableKeepsItsSizeAndWorks)
     copy->right = 0;
     EXPECT_EQ(copy->right.getValue(), 3.0f);
     DragRig rig(copy);
-    rig.drag(SbVec3f(-8, 0.3f, 6), SbVec3f(-1, 0, 1));
+    rig.drag(SbVec3f(-8, 0.3f, -5), SbVec3f(-1, 0, -1));
     EXPECT_NEAR(copy->left.getValue(), -9.0f, 0.02f);
-    EXPECT_NEAR(copy->near.getValue(), 7.0f, 0.02f);
+    EXPECT_NEAR(copy->far.getValue(), -6.0f, 0.02f);
     read->unref();
 }
 
