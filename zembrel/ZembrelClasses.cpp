@@ -22,6 +22,10 @@
 #include "GraphPaper.h"
 #include "TableTop.h"
 #include "MechPiece.h"
+#include "AxleShaft.h"
+#include "AxleLeg.h"
+#include "AxlePin.h"
+#include "Axle.h"
 #include "LinkBase.h"
 #include "SimpleLink.h"
 
@@ -65,6 +69,10 @@ initZembrelClasses()
     GraphPaper::initClass();
     TableTop::initClass();
     MechPiece::initClass();
+    AxleShaft::initClass();
+    AxleLeg::initClass();
+    AxlePin::initClass();
+    Axle::initClass();
     LinkBase::initClass();
     SimpleLink::initClass();
 }
