@@ -56,20 +56,22 @@ setIfDifferent(SoSFVec3f &field, const SbVec3f &value)
         field.setValue(value);
 }
 
-// Grows one edge to its limit.  A value that is no number at all counts as
-// outside, so a bad value from a file is replaced rather than spread; a
-// limit that is no number is not applied.
+// Grows one edge to its limit.  An edge that is not a finite number (a bad
+// value from a file) counts as outside and is replaced rather than spread
+// into the placements; a limit that is not finite is not applied.
 void
 growDownTo(SoSFFloat &field, float limit)
 {
-    if (std::isfinite(limit) && !(field.getValue() <= limit))
+    const float v = field.getValue();
+    if (std::isfinite(limit) && (!std::isfinite(v) || v > limit))
         field.setValue(limit);
 }
 
 void
 growUpTo(SoSFFloat &field, float limit)
 {
-    if (std::isfinite(limit) && !(field.getValue() >= limit))
+    const float v = field.getValue();
+    if (std::isfinite(limit) && (!std::isfinite(v) || v < limit))
         field.setValue(limit);
 }
 
@@ -300,7 +302,8 @@ TableTop::getLimits(float &leftLimit, float &rightLimit, float &farLimit,
 void
 TableTop::constrainToLimits()
 {
-    // An active plane that is no number would spread into the edges.
+    // An active plane that is not a finite number would spread into the
+    // edges.
     if (!std::isfinite(activePlane.getValue()))
         activePlane.setValue(0.0f);
 

@@ -22,6 +22,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include <cmath>
 #include <string>
 
 #include "GraphPaper.h"
@@ -205,6 +206,49 @@ TEST_F(TableTopTest, FieldChangesAreConstrainedAtOnce)
         EXPECT_EQ(t->top.getValue(), c.top);
         EXPECT_EQ(t->activePlane.getValue(), c.activePlane);
         t->unref();
+    }
+}
+
+// Work-surface nodes read from hostile text: reading ends, nothing is left
+// that is not a finite number where it would spread, nothing fails.
+// (Coin itself replaces numbers that are not finite by 0 while reading;
+// the table's own guard against them is tested with the field cases.)
+const char *const hostileFiles[] = {
+    "TableTop { left 3e38 right -3e38 near -3e38 far 3e38 bottom 3e38 top -3e38 activePlane 3e38 }",
+    "TableTop { smallestBoxMin -3e38 0 -3e38 smallestBoxMax 3e38 3e38 3 left 1 }",
+    "TableTop { smallestBoxMin 3 3 3 smallestBoxMax -3 -3 -3 }",
+    "TableTop { left -3e38 right 3e38 near 3e38 far -3e38 }",
+    "GraphPaper { left -3e38 right 3e38 near 3e38 far -3e38 paperHeight 3e38 }",
+    "Shadow { direction 3e38 3e38 3e38 projectionPlane 0 0 0 0 }",
+    "ShadowKit { shadow Shadow { direction 0 0 0 } stuff Separator { Cube {} } }",
+};
+
+TEST_F(TableTopTest, HostileFilesAreReadWithoutHarm)
+{
+    for (const char *text : hostileFiles) {
+        SCOPED_TRACE(text);
+        const std::string file = std::string("#Inventor V2.1 ascii\n") + text;
+        SoInput in;
+        in.setBuffer(file.data(), file.size());
+        SoSeparator *read = SoDB::readAll(&in);
+        ASSERT_NE(read, nullptr);
+        read->ref();
+        ASSERT_EQ(read->getNumChildren(), 1);
+        SoNode *node = read->getChild(0);
+        if (node->isOfType(TableTop::getClassTypeId())) {
+            TableTop *t = static_cast<TableTop *>(node);
+            const float values[] = {t->left.getValue(), t->right.getValue(), t->near.getValue(),
+                                    t->far.getValue(), t->bottom.getValue(), t->top.getValue(),
+                                    t->activePlane.getValue()};
+            for (float v : values)
+                EXPECT_TRUE(std::isfinite(v)) << v;
+            // Still a working table.
+            t->activePlane = t->near.getValue() + 1;
+            EXPECT_EQ(t->near.getValue(), t->activePlane.getValue());
+        }
+        SoGetBoundingBoxAction bb(SbViewportRegion(100, 100));
+        bb.apply(read);
+        read->unref();
     }
 }
 
