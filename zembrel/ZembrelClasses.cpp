@@ -28,6 +28,10 @@
 #include "Axle.h"
 #include "LinkBase.h"
 #include "SimpleLink.h"
+#include "Wheel.h"
+#include "Arrow.h"
+#include "DoubleArrow.h"
+#include "Bell.h"
 
 void
 initZembrelClasses()
@@ -75,4 +79,8 @@ initZembrelClasses()
     Axle::initClass();
     LinkBase::initClass();
     SimpleLink::initClass();
+    Wheel::initClass();
+    Arrow::initClass();
+    DoubleArrow::initClass();
+    Bell::initClass();
 }
