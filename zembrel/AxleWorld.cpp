@@ -1,16 +1,10 @@
 #include "AxleWorld.h"
 
 #include "Axle.h"
-
-#if __has_include("WorldInfo.h")
 #include "TableTop.h"
 #include "WorldInfo.h"
-#define AXLE_WORLD_KNOWN 1
-#endif
 
 namespace AxleWorld {
-
-#ifdef AXLE_WORLD_KNOWN
 
 int
 axleCount(WorldInfo* world)
@@ -44,33 +38,5 @@ tableBottom(WorldInfo* world, float& bottom)
     bottom = world->tableTop->bottom.getValue();
     return true;
 }
-
-#else
-
-int
-axleCount(WorldInfo*)
-{
-    return 0;
-}
-
-Axle*
-axleAt(WorldInfo*, int)
-{
-    return nullptr;
-}
-
-MechPiece*
-ownerAt(WorldInfo*, int)
-{
-    return nullptr;
-}
-
-bool
-tableBottom(WorldInfo*, float&)
-{
-    return false;
-}
-
-#endif
 
 } // namespace AxleWorld
