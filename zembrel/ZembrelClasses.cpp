@@ -28,6 +28,9 @@
 #include "Axle.h"
 #include "LinkBase.h"
 #include "SimpleLink.h"
+#include "Strut.h"
+#include "RigidStrut.h"
+#include "DoubleStrut.h"
 #include "Wheel.h"
 #include "Arrow.h"
 #include "DoubleArrow.h"
@@ -79,6 +82,9 @@ initZembrelClasses()
     Axle::initClass();
     LinkBase::initClass();
     SimpleLink::initClass();
+    Strut::initClass();
+    RigidStrut::initClass();
+    DoubleStrut::initClass();
     Wheel::initClass();
     Arrow::initClass();
     DoubleArrow::initClass();
