@@ -518,6 +518,47 @@ TEST_F(TableTopTest, TopAndActivePlaneDraggersMoveTheirFields)
     }
 }
 
+// The world hangs its own callbacks on the active-plane and floor draggers
+// after the table's; by the time they run, the table has constrained
+// itself and placed everything.
+TEST_F(TableTopTest, LaterDraggerCallbacksSeeTheConstrainedTable)
+{
+    struct Seen {
+        TableTop *table;
+        int calls;
+        float activePlane, near, bottom;
+        SbVec3f topAt;
+    } seen{table, 0, 0, 0, 0, SbVec3f()};
+    SoDraggerCB *record = [](void *data, SoDragger *) {
+        Seen *s = static_cast<Seen *>(data);
+        ++s->calls;
+        s->activePlane = s->table->activePlane.getValue();
+        s->near = s->table->near.getValue();
+        s->bottom = s->table->bottom.getValue();
+        SoTransform *placer = static_cast<SoTransform *>(s->table->getPart("topDraggerPlacer", FALSE));
+        s->topAt = placer->translation.getValue();
+    };
+    SoDragger *plane = static_cast<SoDragger *>(table->getPart("activePlaneDragger", FALSE));
+    SoDragger *floor = static_cast<SoDragger *>(table->getPart("bottomDragger", FALSE));
+    plane->addValueChangedCallback(record, &seen);
+    floor->addValueChangedCallback(record, &seen);
+
+    DragRig rig(table);
+    rig.drag(SbVec3f(-5, 0.4f, 0), SbVec3f(0, 0, 8));
+    ASSERT_GT(seen.calls, 0);
+    EXPECT_NEAR(seen.activePlane, 8.0f, 0.02f);
+    EXPECT_EQ(seen.near, seen.activePlane) << "near already grown to the plane";
+    EXPECT_EQ(seen.topAt[2], seen.activePlane) << "top bar already in the plane";
+
+    seen.calls = 0;
+    rig.drag(SbVec3f(-4.5f, -0.01f, 3), SbVec3f(0, 1, 0));
+    ASSERT_GT(seen.calls, 0);
+    EXPECT_EQ(seen.bottom, 0.0f) << "the floor already pulled back to the box";
+
+    plane->removeValueChangedCallback(record, &seen);
+    floor->removeValueChangedCallback(record, &seen);
+}
+
 TEST_F(TableTopTest, WrittenAndReadBackTheTableKeepsItsSizeAndWorks)
 {
     table->left = -8;
