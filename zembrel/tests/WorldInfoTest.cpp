@@ -559,4 +559,53 @@ TEST_F(WorldInfoTest, ANewAxleLiesInTheActivePlaneAndIsCurrent)
     EXPECT_EQ(axle->getRefCount(), 1);   // held by the scene alone
 }
 
+// Every add-new operation, for the piece classes registered so far: the
+// piece is current, lies in the active plane, and its axles are listed with
+// it as their owner.
+TEST_F(WorldInfoTest, EveryNewPieceIsPlacedListedAndSelected)
+{
+    struct Case {
+        const char* className;
+        void (WorldInfo::*add)();
+    } cases[] = {
+        {"Axle", &WorldInfo::addNewAxle},
+        {"RigidStrut", &WorldInfo::addNewRigidStrut},
+        {"DoubleStrut", &WorldInfo::addNewDoubleStrut},
+        {"DoubleArrow", &WorldInfo::addNewDoubleArrow},
+        {"Bell", &WorldInfo::addNewBell},
+        {"Arrow", &WorldInfo::addNewArrow},
+        {"Wheel", &WorldInfo::addNewWheel},
+        {"RotorMotor", &WorldInfo::addNewRotorMotor},
+    };
+    world->tableTop->activePlane = -0.75f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const int before = world->scene->getNumChildren();
+        const int axlesBefore = world->axleList->getLength();
+        (world->*c.add)();
+        if (SoType::fromName(c.className).isBad()) {
+            EXPECT_EQ(world->scene->getNumChildren(), before);   // not built yet
+            continue;
+        }
+        ASSERT_EQ(world->scene->getNumChildren(), before + 1);
+        SoNode* node = world->scene->getChild(before);
+        EXPECT_STREQ(node->getTypeId().getName().getString(), c.className);
+        MechPiece* piece = (MechPiece*)node;
+        EXPECT_EQ(world->currentPiece, piece);
+        EXPECT_EQ(piece->getWorld(), world);
+        EXPECT_NEAR(piece->getZPlane(), -0.75f, 0.005f);
+        SbPList* axles = piece->getAxlePtrs();
+        ASSERT_NE(axles, nullptr);
+        const int n = axles->getLength();
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(world->axleList->getLength(), axlesBefore + n);
+        for (int i = 0; i < n; i++) {
+            int at = world->axleList->find((*axles)[i]);
+            ASSERT_GE(at, axlesBefore);
+            EXPECT_EQ((*world->axleOwnerList)[at], piece);
+            EXPECT_NEAR(((Axle*)(*axles)[i])->getZPlane(), -0.75f, 0.005f);
+        }
+    }
+}
+
 } // namespace

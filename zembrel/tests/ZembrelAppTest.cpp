@@ -158,6 +158,7 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         std::string message;
     } cases[] = {
         {{missing}, "Error opening file " + missing + "\n"},
+        {{dir}, "Error reading file " + dir + "\n"},   // a folder opens, but reads as nothing
         {{bad}, "Error reading file " + bad + "\n"},
         {{notInventor}, "Error reading file " + notInventor + "\n"},
         {{good, missing}, "Error opening file " + missing + "\n"},
