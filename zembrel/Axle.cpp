@@ -118,6 +118,14 @@ Axle::~Axle()
     // The connections go first so that no sensor or callback reaches a
     // half-destroyed axle.
     shaftDepthSensor->detach();
+    // A follower that goes while its chain stays must not be left in the
+    // top leader's list.
+    if (leaderOf()) {
+        SbPList* list = topLeader()->followers;
+        const int i = list->find(this);
+        if (i >= 0)
+            list->remove(i);
+    }
     setUpFollowConnections(0);
     registerDraggerCallbacks(FALSE);
     delete followers;
@@ -195,8 +203,21 @@ Axle::setUpConnections(SbBool onOff, SbBool doItAlways)
 int
 Axle::undoConnections(int)
 {
+    // Values pulled through the connections are brought up to date first:
+    // they are what a file gets while the connections are down.
+    origin.getValue();
+    zRotation.getValue();
+
     if (shaftDepthSensor->getAttachedField())
         shaftDepthSensor->detach();
+    // A follower that goes while its chain stays must not be left in the
+    // top leader's list.
+    if (leaderOf()) {
+        SbPList* list = topLeader()->followers;
+        const int i = list->find(this);
+        if (i >= 0)
+            list->remove(i);
+    }
     setUpFollowConnections(0);
     registerDraggerCallbacks(FALSE);
 

@@ -492,6 +492,46 @@ TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
     ASSERT_EQ(l2->getRecursiveFollowersList()->getLength(), 1);
 }
 
+TEST_F(AxleTest, WrittenFollowerHoldsItsLeadersLatestPosition)
+{
+    Axle* leader = addAxle(SbVec3f(0, 1, 0));
+    Axle* follower = addAxle(SbVec3f(0.2f, 1, 1));
+    follower->follow(leader, FALSE);
+    // The follower's origin is not read between the move and the write.
+    leader->origin = SbVec3f(-2.5f, 3, 0);
+    leader->zRotation = 1.25f;
+    SoSeparator* read = linktest::readScene(sceneText(world));
+    ASSERT_NE(read, nullptr);
+    std::vector<SoNode*> axles = linktest::findAll(read, Axle::getClassTypeId());
+    ASSERT_EQ(axles.size(), 2u);
+    // Read without a world: the follow connections are there all the same.
+    Axle* f2 = static_cast<Axle*>(axles[1]);
+    EXPECT_EQ(f2->getLeader(), axles[0]);
+    f2->follow(nullptr, FALSE);  // look at the stored value itself
+    EXPECT_EQ(f2->origin.getValue(), SbVec3f(-2.5f, 3, 1));
+    EXPECT_FLOAT_EQ(f2->zRotation.getValue(), 1.25f);
+    read->unref();
+}
+
+TEST_F(AxleTest, FollowerThatGoesLeavesItsLeadersListClean)
+{
+    Axle* leader = addAxle(SbVec3f(0, 0, 0));
+    Axle* follower = new Axle;
+    follower->ref();
+    follower->setWorld(world);
+    follower->follow(leader, FALSE);
+    world->addPiece(follower);
+    leader->tellLeaderToUpdateFollowers();
+    ASSERT_EQ(leader->getRecursiveFollowersList()->getLength(), 1);
+    // Taken out of the scene without letting go, then destroyed.
+    world->scene->removeChild(follower);
+    world->removeAxlesFromList(follower);
+    follower->unref();
+    EXPECT_EQ(leader->getRecursiveFollowersList()->getLength(), 0);
+    leader->adjustShaftZMinMax(1, 0);
+    EXPECT_FLOAT_EQ(spanMax(leader), 0.3f);
+}
+
 struct BadFileCase {
     const char* name;
     const char* text;
