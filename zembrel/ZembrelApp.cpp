@@ -24,6 +24,7 @@
 int ZembrelApp::audioWanted = 1;
 int ZembrelApp::sceneFileCount = 0;
 char** ZembrelApp::sceneFileNames = NULL;
+int ZembrelApp::sceneFileUnreadable = FALSE;
 QWidget* ZembrelApp::mainForm = NULL;
 QWidget* ZembrelApp::palette = NULL;
 SoQtExaminerViewer* ZembrelApp::viewer = NULL;
@@ -181,6 +182,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
         return NULL;
 
     std::fprintf(stderr, "Reading file(s)...\n");
+    sceneFileUnreadable = FALSE;
 
     if (count == 1) {
         const char* name = names[0] ? names[0] : "";
@@ -196,6 +198,8 @@ ZembrelApp::readSceneFiles(int count, char** names)
         if (scene == NULL)
             std::fprintf(stderr, "Error reading file %s\n", name);
         std::fclose(file);
+        if (scene == NULL)
+            sceneFileUnreadable = TRUE;
         return scene;
     }
 
@@ -225,6 +229,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
         std::fclose(file);
         if (!ok) {
             std::fprintf(stderr, "Error reading file %s\n", name);
+            sceneFileUnreadable = TRUE;
             scene->unref();
             return NULL;
         }

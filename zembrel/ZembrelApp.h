@@ -34,6 +34,11 @@ class ZembrelApp {
     static int sceneFileCount;
     static char** sceneFileNames;
 
+    // TRUE after readSceneFiles met a file that exists but could not be
+    // read, FALSE after it read its files; a Save must not silently write
+    // the scene shown over such a file.
+    static int sceneFileUnreadable;
+
     static QWidget* mainForm;
     static QWidget* palette;
     static SoQtExaminerViewer* viewer;

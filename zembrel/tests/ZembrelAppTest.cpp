@@ -153,26 +153,37 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     const std::string bad = write("bad.iv", "#Inventor V2.1 ascii\nCube { width }\n");
     const std::string notInventor = write("text.iv", "just some words\n");
     const std::string missing = dir + "/missing.iv";
+    // unreadable: a file that exists could not be read (so a Save must
+    // not write over it); a missing file is simply new.
     struct Case {
         std::vector<std::string> names;
         std::string message;
+        int unreadable;
     } cases[] = {
-        {{missing}, "Error opening file " + missing + "\n"},
-        {{dir}, "Error reading file " + dir + "\n"},   // a folder opens, but reads as nothing
-        {{bad}, "Error reading file " + bad + "\n"},
-        {{notInventor}, "Error reading file " + notInventor + "\n"},
-        {{good, missing}, "Error opening file " + missing + "\n"},
-        {{missing, good}, "Error opening file " + missing + "\n"},
-        {{good, bad}, "Error reading file " + bad + "\n"},
-        {{notInventor, good}, "Error reading file " + notInventor + "\n"},
+        {{missing}, "Error opening file " + missing + "\n", FALSE},
+        {{dir}, "Error reading file " + dir + "\n", TRUE},   // a folder opens, but reads as nothing
+        {{bad}, "Error reading file " + bad + "\n", TRUE},
+        {{notInventor}, "Error reading file " + notInventor + "\n", TRUE},
+        {{good, missing}, "Error opening file " + missing + "\n", FALSE},
+        {{missing, good}, "Error opening file " + missing + "\n", FALSE},
+        {{good, bad}, "Error reading file " + bad + "\n", TRUE},
+        {{notInventor, good}, "Error reading file " + notInventor + "\n", TRUE},
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
+        ZembrelApp::sceneFileUnreadable = !c.unreadable;
         EXPECT_EQ(read(c.names, scene), "Reading file(s)...\n" + c.message) << c.names[0];
         EXPECT_EQ(scene, nullptr);
+        EXPECT_EQ(ZembrelApp::sceneFileUnreadable, c.unreadable) << c.names[0];
         if (scene)
             scene->unref();
     }
+    SoSeparator* scene = nullptr;
+    ZembrelApp::sceneFileUnreadable = TRUE;
+    read({good}, scene);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
+    scene->unref();
 }
 
 TEST_F(ZembrelAppTest, SeveralFilesMakeOneSceneOfAllTopLevelNodesInOrder)
