@@ -1,0 +1,104 @@
+#!/bin/bash
+# Real-window check of the four-bar example: zembrel opens
+# examples/fourbar.iv; the rocker pivot (the double strut's far end) is
+# dragged by its shaft out of reach of the two bars, and the bars turn to
+# the error colour; dragged back, they take their own colour again.
+#
+#   windowFourbar.sh PROGRAM
+# Runs with an X display (ctest gives it Xvfb).  Screenshots go to
+# $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
+set -u
+prog=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$here/.."
+shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
+mkdir -p "$shots"
+
+fail() { echo "windowFourbar: $*" >&2; exit 1; }
+command -v xdotool >/dev/null || fail "xdotool is missing"
+command -v import >/dev/null || fail "ImageMagick is missing"
+
+"$prog" -q examples/fourbar.iv 2>"$shots/stderr.txt" &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+
+win=
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+    [[ -n $win ]] && break
+    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/stderr.txt")"
+    sleep 0.1
+done
+[[ -n $win ]] || fail "no window"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+
+# The viewer's picture: below the palette (20 % of the height), inside its
+# decorations (30 pixels at the left, right and bottom).
+vtop=$((HEIGHT / 5)); vw=$((WIDTH - 60)); vh=$((HEIGHT - HEIGHT / 5 - 30))
+
+# Pixels of a colour in the viewer's picture, counted and averaged, for
+# viewer x between $3 and $4 (fractions of its width in percent):
+# "count x y" in window pixels.
+colour() {
+    convert "$1" -crop "${vw}x${vh}+$((X + 30))+$((Y + vtop))" +repage -fuzz "$5" \
+        -fill white -opaque "$2" -fill black +opaque white txt:- |
+    awk -F'[,: ]+' -v lo=$(($3 * vw / 100)) -v hi=$(($4 * vw / 100)) -v dy=$vtop '
+        /#FFFFFF/ && $1 >= lo && $1 < hi { x += $1 + 30; y += $2 + dy; n++ }
+        END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }'
+}
+# The error colour, the double strut's green, and the face of an axle's
+# shaft.
+red() { colour "$1" "#FF3257" 0 100 10%; }
+green() { colour "$1" "#399657" 0 100 8%; }
+
+import -window root "$shots/before.png"
+read -r rn _ _ < <(red "$shots/before.png")
+read -r gn0 _ _ < <(green "$shots/before.png")
+echo "before: red $rn px, green $gn0 px"
+[[ $gn0 -gt 600 ]] || fail "the double strut is not shown in its colour"
+[[ $rn -lt 20 ]] || fail "the four-bar shows the error colour at start"
+
+# The rocker pivot is the only shaft in the right third of the picture.
+read -r pn px py < <(colour "$shots/before.png" "#4069A7" 67 100 3%)
+echo "pivot shaft: $pn px at ($px, $py)"
+[[ $pn -gt 30 ]] || fail "the rocker pivot is not found"
+
+drag() {   # from x y to x y, in window pixels
+    xdotool mousemove $((X + $1)) $((Y + $2))
+    sleep 0.3
+    xdotool mousedown 1
+    for i in $(seq 1 12); do
+        xdotool mousemove $((X + $1 + ($3 - $1) * i / 12)) $((Y + $2 + ($4 - $2) * i / 12))
+        sleep 0.08
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 1.5
+}
+
+# Picking mode (the arrow at the top of the viewer's right-hand column),
+# then the pivot up to the top right corner: out of reach.
+xdotool mousemove $((X + WIDTH - 15)) $((Y + vtop + 15)) click 1
+sleep 0.5
+farx=$((30 + vw - 15)); fary=$((vtop + 15))
+drag $px $py $farx $fary
+import -window root "$shots/outOfReach.png"
+kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+read -r rn _ _ < <(red "$shots/outOfReach.png")
+read -r gn _ _ < <(green "$shots/outOfReach.png")
+echo "out of reach: red $rn px, green $gn px"
+[[ $rn -gt 200 ]] || fail "the bars out of reach do not show the error colour"
+# The wheel's sizing ring and the table's edge keep their green; the bars'
+# green goes.
+[[ $gn -lt $((gn0 - 600)) ]] || fail "the bars out of reach still show their own colour"
+
+# And back where it was: in reach, in its own colour again.
+drag $farx $fary $px $py
+import -window root "$shots/back.png"
+read -r rn _ _ < <(red "$shots/back.png")
+read -r gn _ _ < <(green "$shots/back.png")
+echo "back: red $rn px, green $gn px"
+[[ $gn -gt $((gn0 - 300)) && $rn -lt 20 ]] || fail "the bars back in reach do not take their colour again"
+[[ $(cat "$shots/stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/stderr.txt")"
+echo "screenshots in $shots"
