@@ -29,7 +29,6 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -n $win ]] || fail "no window"
-sleep 2
 eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
 
 # The window: 520 x 510, the palette to 20 % of the height, the viewer below.
@@ -50,30 +49,39 @@ discs() {
               ln ? lx / ln : -1, ln ? ly / ln : -1, ln, rn ? rx / rn : -1, ry / (rn ? rn : 1), rn }'
 }
 
-import -window root "$shots/before.png"
-read -r lx ly ln rx ry rn < <(discs "$shots/before.png")
+# The first frames may take a while on a busy machine.
+for _ in $(seq 30); do
+    sleep 0.5
+    import -window root "$shots/before.png"
+    read -r lx ly ln rx ry rn < <(discs "$shots/before.png")
+    [[ $ln -gt 50 && $rn -gt 50 ]] && break
+done
 echo "before: left disc ($lx, $ly) $ln px, right disc ($rx, $ry) $rn px"
 [[ $ln -gt 50 && $rn -gt 50 ]] || fail "two axles are not both shown"
 
 # Into picking mode (the arrow at the top of the viewer's right-hand
 # column), then drag the left shaft onto the right one in small steps.
 xdotool mousemove $((X + WIDTH - 15)) $((Y + HEIGHT / 5 + 15)) click 1
-sleep 0.5
+sleep 1
 xdotool mousemove $((X + lx)) $((Y + ly))
-sleep 0.3
+sleep 0.5
 xdotool mousedown 1
+sleep 0.3
 steps=12
 for i in $(seq 1 $steps); do
     xdotool mousemove $((X + lx + (rx - lx) * i / steps)) $((Y + ly + (ry - ly) * i / steps))
-    sleep 0.08
+    sleep 0.1
 done
-sleep 0.3
+sleep 0.5
 xdotool mouseup 1
-sleep 1.5
 
-import -window root "$shots/after.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
-read -r lx2 ly2 ln2 rx2 ry2 rn2 < <(discs "$shots/after.png")
+for _ in $(seq 20); do
+    sleep 0.5
+    import -window root "$shots/after.png"
+    kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+    read -r lx2 ly2 ln2 rx2 ry2 rn2 < <(discs "$shots/after.png")
+    [[ $ln2 -lt 40 ]] && break
+done
 echo "after: left disc ($lx2, $ly2) $ln2 px, right disc ($rx2, $ry2) $rn2 px"
 # The dragged axle follows now: no shaft of its own where it was, and the
 # leader's shaft still where it stood.
