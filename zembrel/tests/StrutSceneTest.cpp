@@ -68,7 +68,14 @@ TEST_F(StrutSceneTest, JoinedPiecesReadBackWithTheirGeometryAndJoins)
 
     const std::string text = linktest::writeScene(root);
     root->unref();
-    EXPECT_EQ(text.find("Engine"), std::string::npos) << text;
+    // Field values only: no engines, no appearance, no scaffold.
+    for (const char* name :
+         {"Engine", "appearance", "Material", "originTranslator", "angleRotator",
+          "endPointTranslateSeparator", "endPointTranslator", "oneDScaleSeparator",
+          "twoDScaleSeparator", "threeDScaleSeparator", "oneDScaler", "twoDScaler",
+          "threeDScaler", "isError"}) {
+        EXPECT_EQ(text.find(name), std::string::npos) << name << " in\n" << text;
+    }
 
     SoSeparator* back = linktest::readScene(text);
     ASSERT_NE(back, nullptr) << text;
@@ -104,7 +111,7 @@ TEST_F(StrutSceneTest, ImpossibleValuesInAFileShowAnErrorAndNoNaN)
     } cases[] = {
         {"lengths too short", "size1 0.5 size2 0.5", true},
         {"zero lengths", "size1 0 size2 0", true},
-        {"one length huge", "size1 1e39 size2 1", true},
+        {"a length out of float range (read as 0)", "size1 1e39 size2 1", true},
         {"both lengths huge", "size1 1e30 size2 1e30", true},
         {"negative lengths act as their size", "size1 -2 size2 -2", false},
         {"fine", "size1 2 size2 2", false},
