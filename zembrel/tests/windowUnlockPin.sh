@@ -1,0 +1,92 @@
+#!/bin/bash
+# Real-window check: an axle that follows another shows only its red pin;
+# pulling the pin out along its own axis with the X server's mouse unlocks
+# the axle, so the pin goes away.
+#
+#   windowUnlockPin.sh PROGRAM
+# Runs with an X display (ctest gives it Xvfb).  Screenshots go to
+# $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
+set -u
+prog=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$here/.."
+shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
+mkdir -p "$shots"
+
+fail() { echo "windowUnlockPin: $*" >&2; exit 1; }
+command -v xdotool >/dev/null || fail "xdotool is missing"
+command -v import >/dev/null || fail "ImageMagick is missing"
+
+"$prog" -q tests/data/followingAxle.iv 2>"$shots/pin-stderr.txt" &
+pid=$!
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
+
+win=
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+    [[ -n $win ]] && break
+    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/pin-stderr.txt")"
+    sleep 0.1
+done
+[[ -n $win ]] || fail "no window"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+echo "window at ($X, $Y), ${WIDTH}x${HEIGHT}"
+
+# "x y n": middle and size of the pin's red in window pixels, looked for
+# in the viewer's picture only (below the palette, inside the decorations
+# and clear of the red icons in the right-hand column).  The middle is the
+# median, so a few reddish pixels at the edges of other handles do not
+# move it.
+pin() {
+    local top=$((HEIGHT / 5)) w=$((WIDTH - 100)) h=$((HEIGHT - HEIGHT / 5 - 30))
+    local pts
+    pts=$(convert "$1" -crop "${w}x${h}+$((X + 30))+$((Y + top))" +repage -fuzz 8% \
+        -fill white -opaque "#C8372B" -fill black +opaque white txt:- |
+        awk -F'[,: ]+' -v dx=30 -v dy=$top '/#FFFFFF/ { print $1 + dx, $2 + dy }')
+    local n
+    n=$(printf '%s\n' "$pts" | grep -c .)
+    if [[ $n -eq 0 ]]; then echo "-1 -1 0"; return; fi
+    local mx my
+    mx=$(printf '%s\n' "$pts" | awk '{ print $1 }' | sort -n | sed -n "$(( (n + 1) / 2 ))p")
+    my=$(printf '%s\n' "$pts" | awk '{ print $2 }' | sort -n | sed -n "$(( (n + 1) / 2 ))p")
+    echo "$mx $my $n"
+}
+
+# Number of the pin's red pixels within 40 pixels of (x, y).
+redNear() {
+    convert "$1" -crop "80x80+$((X + $2 - 40))+$((Y + $3 - 40))" +repage -fuzz 8% \
+        -fill white -opaque "#C8372B" -fill black +opaque white txt:- | grep -c '#FFFFFF'
+}
+
+import -window root "$shots/pin-before.png"
+read -r px py pn < <(pin "$shots/pin-before.png")
+echo "before: pin at ($px, $py), $pn px"
+[[ $pn -gt 20 ]] || fail "the follower's pin is not shown"
+
+# Picking mode, then pull the pin along its axis, which stands at 0.7
+# radians from x: right and up on the screen, far past the unlocking
+# distance.
+xdotool mousemove $((X + WIDTH - 15)) $((Y + HEIGHT / 5 + 15)) click 1
+sleep 0.5
+xdotool mousemove $((X + px)) $((Y + py))
+sleep 0.3
+xdotool mousedown 1
+steps=10
+for i in $(seq 1 $steps); do
+    xdotool mousemove $((X + px + 38 * i / steps)) $((Y + py - 32 * i / steps))
+    sleep 0.08
+done
+sleep 0.3
+import -window root "$shots/pin-pulled.png"
+xdotool mouseup 1
+sleep 1.5
+
+import -window root "$shots/pin-after.png"
+kill -0 $pid 2>/dev/null || fail "zembrel ended during the pull: $(cat "$shots/pin-stderr.txt")"
+pulled=$(redNear "$shots/pin-pulled.png" $px $py)
+left=$(redNear "$shots/pin-after.png" $px $py)
+echo "red near the pin: $pn px before, $pulled px while pulled, $left px after"
+[[ $left -lt 5 ]] || fail "the pin is still shown: the axle did not unlock"
+[[ $(cat "$shots/pin-stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/pin-stderr.txt")"
+echo "screenshots in $shots"
