@@ -37,10 +37,12 @@ eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
 # Centres of the axles' shaft discs, left and right of the window's middle,
 # with their sizes: "xl yl nl xr yr nr" in window pixels, from the colour
 # of the shaft's face, looked for in the viewer's picture only (inside its
-# decorations: 30 pixels at the left, right and bottom).
+# decorations: 30 pixels at the left, right and bottom).  White there
+# already (the logo) is not counted.
 discs() {
     local top=$((HEIGHT / 5)) w=$((WIDTH - 60)) h=$((HEIGHT - HEIGHT / 5 - 30))
-    convert "$1" -crop "${w}x${h}+$((X + 30))+$((Y + top))" +repage -fuzz 3% \
+    convert "$1" -crop "${w}x${h}+$((X + 30))+$((Y + top))" +repage \
+        -fill black -opaque white -fuzz 3% \
         -fill white -opaque "#4069A7" -fill black +opaque white txt:- |
     awk -F'[,: ]+' -v mid=$((WIDTH / 2 - 30)) -v dx=30 -v dy=$top '
         /#FFFFFF/ { x = $1 + dx; y = $2 + dy
@@ -80,12 +82,12 @@ for _ in $(seq 20); do
     import -window root "$shots/after.png"
     kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
     read -r lx2 ly2 ln2 rx2 ry2 rn2 < <(discs "$shots/after.png")
-    [[ $ln2 -lt 40 ]] && break
+    [[ $ln2 -lt 20 ]] && break
 done
 echo "after: left disc ($lx2, $ly2) $ln2 px, right disc ($rx2, $ry2) $rn2 px"
 # The dragged axle follows now: no shaft of its own where it was, and the
 # leader's shaft still where it stood.
-[[ $ln2 -lt 40 ]] || fail "the left axle still shows its shaft: it did not join"
+[[ $ln2 -lt 20 ]] || fail "the left axle still shows its shaft: it did not join"
 [[ $rn2 -gt 50 ]] || fail "the right axle's shaft is gone"
 [[ $(cat "$shots/stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/stderr.txt")"
 echo "screenshots in $shots"
