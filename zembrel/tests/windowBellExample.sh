@@ -6,10 +6,16 @@
 # right, into the bell.
 #
 #   windowBellExample.sh PROGRAM
-# Runs with an X display (ctest gives it Xvfb).  Screenshots go to
+# Runs on an Xvfb server of its own.  Screenshots go to
 # $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
 set -u
 prog=$1
+# The mouse is the X server's: a check that drives it must not share a
+# server with other checks that ctest runs at the same time.
+if [[ -z ${WINDOW_BELL_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
+    export WINDOW_BELL_OWN_SERVER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
 shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
