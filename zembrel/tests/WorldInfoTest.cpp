@@ -8,6 +8,7 @@
 #include "TableTop.h"
 #include "WorldInfo.h"
 #include "ZembrelClasses.h"
+#include "ZembrelApp.h"
 #include "AxleShaft.h"
 #include "LinkTestSupport.h"
 
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <vector>
 #include <string>
 
 // A piece with a box to click on, counting how often it is given a world.
@@ -605,6 +608,51 @@ TEST_F(WorldInfoTest, EveryNewPieceIsPlacedListedAndSelected)
             EXPECT_EQ((*world->axleOwnerList)[at], piece);
             EXPECT_NEAR(((Axle*)(*axles)[i])->getZPlane(), -0.75f, 0.005f);
         }
+    }
+}
+
+// The example scenes read, link and fit without a word on standard error
+// beyond the reading line: every axle is listed with the world and a leader
+// chain that ends.
+TEST_F(WorldInfoTest, EveryExampleSceneReadsAndLinks)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir("examples")) {
+        while (dirent* e = readdir(dir)) {
+            std::string n = e->d_name;
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".iv") == 0)
+                names.push_back("examples/" + n);
+        }
+        closedir(dir);
+    }
+    if (names.empty())
+        GTEST_SKIP() << "no examples";
+    for (std::string& name : names) {
+        SCOPED_TRACE(name);
+        char* argv[] = {&name[0]};
+        testing::internal::CaptureStderr();
+        SoSeparator* scene = ZembrelApp::readSceneFiles(1, argv);
+        world->setScene(scene);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reading file(s)...\n");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_FALSE(world->isSceneEmpty());
+        EXPECT_EQ(world->axleList->getLength(), world->axleOwnerList->getLength());
+        EXPECT_GT(world->axleList->getLength(), 0);
+        for (int i = 0; i < world->axleList->getLength(); i++) {
+            Axle* axle = (Axle*)(*world->axleList)[i];
+            EXPECT_EQ(axle->getWorld(), world);
+            int steps = 0;
+            for (Axle* a = axle->getLeader(); a != nullptr && steps <= world->axleList->getLength();
+                 a = a->getLeader())
+                steps++;
+            EXPECT_LE(steps, world->axleList->getLength());
+        }
+        // The table covers the scene.
+        SbVec3f lo, hi;
+        world->getSceneBounds(FALSE).getBounds(lo, hi);
+        EXPECT_LE(world->tableTop->left.getValue(), lo[0]);
+        EXPECT_GE(world->tableTop->right.getValue(), hi[0]);
+        EXPECT_GE(world->tableTop->top.getValue(), hi[1]);
     }
 }
 
