@@ -12,6 +12,13 @@ finiteOrZero(float v)
     return std::isfinite(v) ? v : 0.0f;
 }
 
+// A radius or length as it is drawn: finite and within maxReach.
+float
+reach(float v)
+{
+    return std::fmax(-maxReach, std::fmin(maxReach, finiteOrZero(v)));
+}
+
 SbVec3f
 finiteOrZero(const SbVec3f& v)
 {
@@ -36,7 +43,7 @@ distance(const SbVec3f& a, const SbVec3f& b)
 WheelSolution
 solveWheel(const SbVec3f& origin, float angle, float offsetAngle, float radius)
 {
-    const float r = finiteOrZero(radius);
+    const float r = reach(radius);
     const float t = finiteOrZero(finiteOrZero(offsetAngle) + finiteOrZero(angle));
     const SbVec3f o = finiteOrZero(origin);
 
@@ -53,7 +60,7 @@ ArrowSolution
 solveArrow(const SbVec3f& origin, const SbVec3f& dirPoint, float length)
 {
     const SbVec3f o = finiteOrZero(origin);
-    const float len = finiteOrZero(length);
+    const float len = reach(length);
     SbVec3f v = LinkGeometry::isFinite(dirPoint) ? dirPoint - o : SbVec3f(0, 0, 0);
     v[2] = 0.0f;
     const float planar = LinkGeometry::planarLength(v);

@@ -12,6 +12,11 @@
 
 namespace PointerGeometry {
 
+// The largest radius or length a wheel or an arrow is drawn with.  Longer
+// ones (only a damaged file holds them) are drawn this long, so that the
+// scene's bounds stay finite and the viewer can still frame it.
+const float maxReach = 1.0e6f;
+
 // A wheel turned by angle plus its phase offsetAngle, with its rim point
 // at radius from its centre.
 struct WheelSolution {

@@ -44,6 +44,8 @@ TEST(SolveWheel, RimPointTurnsWithAxlePlusPhase)
          SbVec3f(3, 4, 1)},
         {"non-finite angle counts as zero", SbVec3f(0, 0, 0), kInf, 0, 1, 0,
          SbVec3f(1, 0, 0)},
+        {"huge radius is drawn at the largest reach", SbVec3f(0, 0, 0), 0, 0, 1e38f, 0,
+         SbVec3f(maxReach, 0, 0)},
     };
     for (const WheelCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,13 +90,17 @@ TEST(SolveArrow, PointsTowardsItsDirectionAxleWithItsOwnLength)
         {"non-finite direction", SbVec3f(1, 1, 0), SbVec3f(kNaN, 0, 0), 2, 0,
          SbVec3f(1, 1, 0)},
         {"non-finite length", SbVec3f(1, 1, 0), SbVec3f(2, 1, 0), kInf, 0, SbVec3f(1, 1, 0)},
+        {"huge length is drawn at the largest reach", SbVec3f(0, 0, 0), SbVec3f(0, -1, 0),
+         -3e38f, -kPi / 2, SbVec3f(0, maxReach, 0)},
     };
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(c.what);
         ArrowSolution s = solveArrow(c.origin, c.dirPoint, c.length);
         EXPECT_NEAR(c.angle, s.shape.angle, 1e-5f);
         expectNear(c.tip, s.endPointLoc);
-        const float len = std::isfinite(c.length) ? c.length : 0.0f;
+        const float len = std::isfinite(c.length)
+                              ? std::fmax(-maxReach, std::fmin(maxReach, c.length))
+                              : 0.0f;
         expectNear(SbVec3f(len, 0, 0), s.shape.endPointOffset);
         expectNear(SbVec3f(len, len, len), s.shape.threeDScale);
     }
