@@ -54,10 +54,10 @@ colour() {
         /#FFFFFF/ && $1 >= lo && $1 < hi { x += $1 + 30; y += $2 + dy; n++ }
         END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }'
 }
-# The error colour, the double strut's green, and the face of an axle's
-# shaft.
-red() { colour "$1" "#FF3257" 0 100 10%; }
-green() { colour "$1" "#399657" 0 100 8%; }
+# The error colour and the double strut's green, right of the logo in the
+# viewer's lower left corner (whose colour changes).
+red() { colour "$1" "#FF3257" 20 100 10%; }
+green() { colour "$1" "#399657" 20 100 8%; }
 
 import -window root "$shots/before.png"
 read -r rn _ _ < <(red "$shots/before.png")
