@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,39 @@ TEST_F(StrutSceneTest, CoincidentAxlesInAFileGiveLinksOfNoLength)
         EXPECT_EQ(s->scaleFactor.getValue(), SbVec3f(0, 0, 0));
     }
     root->unref();
+}
+
+TEST_F(StrutSceneTest, PartsSharedInAHandWrittenFileNeitherHangNorBreak)
+{
+    // Files no Save writes, with one node in two places.
+    const char* cases[] = {
+        "DoubleStrut { strut1 DEF s Strut {} strut2 USE s }",
+        "RigidStrut { originAxle DEF a Axle {} endPointAxle USE a }",
+        "Strut { originAxle DEF a Axle { origin 1 1 0 } endPointAxle USE a }",
+        "Separator { DoubleStrut { strut1 DEF s Strut {} } DoubleStrut { strut1 USE s } }",
+        "Separator { DEF d DoubleStrut { } USE d }",
+        "DoubleStrut { strut1 Strut { endPointAxle DEF j Axle {} } strut2 Strut { endPointAxle USE j } }",
+    };
+    for (const char* body : cases) {
+        SCOPED_TRACE(body);
+        SoSeparator* root =
+            linktest::readScene(std::string("#Inventor V2.1 ascii\n") + body + "\n");
+        ASSERT_NE(root, nullptr);
+        // Move every axle, read everything back, write it out.
+        const std::vector<SoNode*> axles = linktest::findAll(root, Axle::getClassTypeId());
+        for (SoNode* n : axles) {
+            Axle* a = static_cast<Axle*>(n);
+            const SbVec3f v = a->origin.getValue();
+            a->origin.setValue(v[0] + 0.5f, v[1] + 0.25f, v[2]);
+        }
+        for (SoNode* n : axles)
+            EXPECT_TRUE(finite(static_cast<Axle*>(n)->origin.getValue()));
+        for (SoNode* link : linktest::findAll(root, SimpleLink::getClassTypeId()))
+            EXPECT_TRUE(scaffoldFinite(link));
+        linktest::processSensors();
+        EXPECT_FALSE(linktest::writeScene(root).empty());
+        root->unref();
+    }
 }
 
 }  // namespace
