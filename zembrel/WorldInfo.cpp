@@ -230,21 +230,28 @@ WorldInfo::calculateAxleList()
     search.setType(MechPiece::getClassTypeId(), TRUE);
     search.setInterest(SoSearchAction::ALL);
     search.apply(scene);
-    // Keep the paths: giving pieces the world may change the graph.
-    SoPathList paths(search.getPaths());
+    // The pieces, each once: a file may put one piece into the scene at two
+    // places (DEF and USE), and its axles must not be listed twice.
+    SbPList pieces;
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); i++) {
+        SoNode* piece = paths[i]->getTail();
+        if (pieces.find(piece) < 0)
+            pieces.append(piece);
+    }
+    // The search's paths keep the pieces alive while they are given the
+    // world, whatever that does to the graph.
 
     // First pass: a piece meets only the axles listed before it.
-    for (int i = 0; i < paths.getLength(); i++) {
-        MechPiece* piece = (MechPiece*)paths[i]->getTail();
+    for (int i = 0; i < pieces.getLength(); i++) {
+        MechPiece* piece = (MechPiece*)pieces[i];
         piece->setWorld(this);
         addAxlesToList(piece);
     }
     // Second pass: every axle of the scene is listed now, so a piece whose
     // axles follow axles of later pieces links as fully as any other.
-    for (int i = 0; i < paths.getLength(); i++) {
-        MechPiece* piece = (MechPiece*)paths[i]->getTail();
-        piece->setWorld(this);
-    }
+    for (int i = 0; i < pieces.getLength(); i++)
+        ((MechPiece*)pieces[i])->setWorld(this);
 }
 
 void

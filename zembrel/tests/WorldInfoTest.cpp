@@ -522,6 +522,16 @@ TEST_F(WorldInfoTest, FollowersWrittenBeforeOrAfterTheirLeadersAreLinked)
     }
 }
 
+TEST_F(WorldInfoTest, APieceInTheSceneTwiceIsListedOnce)
+{
+    SoSeparator* scene = readText("#Inventor V2.1 ascii\n"
+                                  "Separator { DEF A Axle { origin 0 1 0 } Separator { USE A } }\n");
+    ASSERT_NE(scene, nullptr);
+    world->setScene(scene);
+    EXPECT_EQ(world->axleList->getLength(), 1);
+    EXPECT_EQ(world->axleOwnerList->getLength(), 1);
+}
+
 TEST_F(WorldInfoTest, DeletingALeaderHandsItsFollowersOnAndDropsItsAxles)
 {
     SoSeparator* scene = readText("#Inventor V2.1 ascii\n"
