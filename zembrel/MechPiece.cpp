@@ -2,6 +2,7 @@
 
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/engines/SoEngineOutput.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/SoOutput.h>
 
@@ -144,10 +145,35 @@ MechPiece::setDefaultOnNonWritingFields()
 }
 
 void
+MechPiece::setNestedConnections(SbBool onOff)
+{
+    // The toolkit decides whether a part must be written by looking into
+    // it before the part's own counting: pieces held as parts (at any
+    // depth) take their connections down together with their owner.
+    const SoNodekitCatalog* catalog = getNodekitCatalog();
+    for (int i = 1; i < catalog->getNumEntries(); i++) {
+        SoField* f = getField(catalog->getName(i));
+        if (!f || !f->isOfType(SoSFNode::getClassTypeId()))
+            continue;
+        SoNode* part = static_cast<SoSFNode*>(f)->getValue();
+        if (part && part != this && part->isOfType(MechPiece::getClassTypeId())) {
+            MechPiece* piece = static_cast<MechPiece*>(part);
+            if (!onOff)
+                piece->setUpConnections(FALSE, FALSE);
+            piece->setNestedConnections(onOff);
+            if (onOff)
+                piece->setUpConnections(TRUE, FALSE);
+        }
+    }
+}
+
+void
 MechPiece::addWriteReference(SoOutput* out, SbBool isFromField)
 {
-    if (out->getStage() == SoOutput::COUNT_REFS)
+    if (out->getStage() == SoOutput::COUNT_REFS) {
         setUpConnections(FALSE, FALSE);
+        setNestedConnections(FALSE);
+    }
     inherited::addWriteReference(out, isFromField);
 }
 
@@ -157,9 +183,18 @@ MechPiece::write(SoWriteAction* action)
     SoOutput* out = action->getOutput();
     if (out->getStage() == SoOutput::COUNT_REFS) {
         setUpConnections(FALSE, FALSE);
+        setNestedConnections(FALSE);
         inherited::write(action);
     } else {
+        // A kit can be written without having been counted (a part that
+        // its owner marked as not to be written, but whose values the
+        // toolkit writes all the same): it takes its connections down here.
+        if (connectionsSetUp) {
+            setUpConnections(FALSE, FALSE);
+            setDefaultOnNonWritingFields();
+        }
         inherited::write(action);
+        setNestedConnections(TRUE);
         setUpConnections(TRUE, FALSE);
     }
 }

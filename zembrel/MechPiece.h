@@ -83,6 +83,10 @@ class MechPiece : public SoInteractionKit {
   protected:
     virtual ~MechPiece();
 
+    // Takes down (FALSE) or restores (TRUE) the connections of every piece
+    // held as a part of this one, at any depth.
+    void setNestedConnections(SbBool onOff);
+
     // Turns caching and culling off on this kit and on its top separator.
     void setCachingAndCullingOff();
 

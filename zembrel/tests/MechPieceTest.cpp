@@ -1,6 +1,7 @@
 // The piece base: its connection helpers, the depth-plane and world
 // protocol over the axles a piece owns, and what a written piece holds.
 
+#include "Axle.h"
 #include "MechPiece.h"
 #include "ZembrelClasses.h"
 
@@ -67,6 +68,43 @@ class CountingPiece : public MechPiece {
 
 SO_KIT_SOURCE(CountingPiece);
 
+// A piece holding an axle as a part that it marks as not to be written;
+// the toolkit still writes the axle, whose values are not at default.
+class AxleHolder : public MechPiece {
+    SO_KIT_HEADER(AxleHolder);
+    SO_KIT_CATALOG_ENTRY_HEADER(hidden);
+    SO_KIT_CATALOG_ENTRY_HEADER(shown);
+
+  public:
+    static void initClass()
+    {
+        if (getClassTypeId() == SoType::badType())
+            SO_KIT_INIT_CLASS(AxleHolder, MechPiece, "MechPiece");
+    }
+    AxleHolder()
+    {
+        SO_KIT_CONSTRUCTOR(AxleHolder);
+        isBuiltIn = TRUE;
+        SO_KIT_ADD_CATALOG_ENTRY(hidden, Axle, FALSE, topSeparator, geomSeparator, FALSE);
+        SO_KIT_ADD_CATALOG_ENTRY(shown, Axle, FALSE, topSeparator, geomSeparator, FALSE);
+        SO_KIT_INIT_INSTANCE();
+    }
+    void setDefaultOnNonWritingFields() override
+    {
+        hidden.setDefault(TRUE);
+        MechPiece::setDefaultOnNonWritingFields();
+    }
+    Axle* axle(const char* part)
+    {
+        return static_cast<Axle*>(static_cast<SoSFNode*>(getField(part))->getValue());
+    }
+
+  private:
+    ~AxleHolder() override {}
+};
+
+SO_KIT_SOURCE(AxleHolder);
+
 namespace {
 
 class MechPieceTest : public ::testing::Test {
@@ -75,6 +113,7 @@ class MechPieceTest : public ::testing::Test {
     {
         initZembrelClasses();
         CountingPiece::initClass();
+        AxleHolder::initClass();
     }
 };
 
@@ -332,6 +371,30 @@ TEST_F(MechPieceTest, WrittenPieceHoldsOnlyItsOrigin)
         ASSERT_TRUE(first->isOfType(MechPiece::getClassTypeId()));
         EXPECT_EQ(static_cast<MechPiece*>(first)->origin.getValue(), SbVec3f(1, 2, 3));
         back->unref();
+    }
+    root->unref();
+}
+
+TEST_F(MechPieceTest, PiecesHeldAsPartsAreWrittenAsFieldsOnly)
+{
+    SoSeparator* root = held(new SoSeparator);
+    AxleHolder* holder = new AxleHolder;
+    root->addChild(holder);
+    holder->axle("hidden")->origin = SbVec3f(1, 2, 3);
+    holder->axle("shown")->origin = SbVec3f(4, 5, 6);
+    const std::string text = writeToString(root);
+    for (const char* absent : {"AxleShaft", "AxleLeg", "AxlePin", "Engine", "Switch", "zRotation"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+    EXPECT_NE(text.find("origin 1 2 3"), std::string::npos) << text;
+
+    // Both axles have their connections again: the shaft follows origin.
+    for (const char* part : {"hidden", "shown"}) {
+        Axle* a = holder->axle(part);
+        a->origin = SbVec3f(7, 8, 9);
+        SoNode* shaft = static_cast<SoSFNode*>(a->getField("shaft"))->getValue();
+        ASSERT_NE(shaft, nullptr);
+        EXPECT_EQ(static_cast<SoSFVec3f*>(shaft->getField("translation"))->getValue(),
+                  SbVec3f(7, 8, 9));
     }
     root->unref();
 }

@@ -33,6 +33,15 @@ sleep 2
 eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
 echo "window at ($X, $Y), ${WIDTH}x${HEIGHT}"
 
+# "x y" of every pixel of the crop GEOMETRY of picture $1 that is the pin's
+# red (strong red, little green and blue: the orange table handles have
+# about half as much green as red), shifted by ($3, $4).
+redPixels() {
+    convert "$1" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[,:() ]+' -v dx=$3 -v dy=$4 \
+        'NR > 1 && $3 > 120 && $4 < 0.33 * $3 && $5 < 0.33 * $3 { print $1 + dx, $2 + dy }'
+}
+
 # "x y n": middle and size of the pin's red in window pixels, looked for
 # in the viewer's picture only (below the palette, inside the decorations
 # and clear of the red icons in the right-hand column).  The middle is the
@@ -41,9 +50,7 @@ echo "window at ($X, $Y), ${WIDTH}x${HEIGHT}"
 pin() {
     local top=$((HEIGHT / 5)) w=$((WIDTH - 100)) h=$((HEIGHT - HEIGHT / 5 - 30))
     local pts
-    pts=$(convert "$1" -crop "${w}x${h}+$((X + 30))+$((Y + top))" +repage -fuzz 8% \
-        -fill white -opaque "#C8372B" -fill black +opaque white txt:- |
-        awk -F'[,: ]+' -v dx=30 -v dy=$top '/#FFFFFF/ { print $1 + dx, $2 + dy }')
+    pts=$(redPixels "$1" "${w}x${h}+$((X + 30))+$((Y + top))" 30 $top)
     local n
     n=$(printf '%s\n' "$pts" | grep -c .)
     if [[ $n -eq 0 ]]; then echo "-1 -1 0"; return; fi
@@ -55,8 +62,7 @@ pin() {
 
 # Number of the pin's red pixels within 40 pixels of (x, y).
 redNear() {
-    convert "$1" -crop "80x80+$((X + $2 - 40))+$((Y + $3 - 40))" +repage -fuzz 8% \
-        -fill white -opaque "#C8372B" -fill black +opaque white txt:- | grep -c '#FFFFFF'
+    redPixels "$1" "80x80+$((X + $2 - 40))+$((Y + $3 - 40))" 0 0 | grep -c .
 }
 
 import -window root "$shots/pin-before.png"
