@@ -354,6 +354,12 @@ TEST_F(WorldInfoTest, ClickingAPieceSelectsItButNotItsShadowOrTheTable)
     EXPECT_EQ(world->currentPiece, b);
     EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1);
 
+    // Clicking the current piece again changes nothing.
+    world->tableTop->activePlane = -0.5f;
+    clickFromAbove(pixelAbove(2, 1)[0], pixelAbove(2, 1)[1]);
+    EXPECT_EQ(world->currentPiece, b);
+    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), -0.5f);
+
     // a's shadow: (-3, 4, 0) lands at (-3, 4, 0) - 3.96 (-2, 1, 3).
     SbVec2s shadowPixel = pixelAbove(-3 + 7.92f, -11.88f);
     clickFromAbove(shadowPixel[0], shadowPixel[1]);
