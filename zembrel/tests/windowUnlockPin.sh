@@ -4,10 +4,16 @@
 # the axle, so the pin goes away.
 #
 #   windowUnlockPin.sh PROGRAM
-# Runs with an X display (ctest gives it Xvfb).  Screenshots go to
-# $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
+# Runs on an Xvfb server of its own.  Screenshots go to $ZEMBREL_SHOT_DIR
+# when set, else to a temporary folder.
 set -u
 prog=$1
+# The mouse and the screen are the X server's: windows of checks that ctest
+# runs at the same time would lie over this one and move its pointer.
+if [[ -z ${WINDOW_UNLOCK_PIN_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
+    export WINDOW_UNLOCK_PIN_OWN_SERVER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."
 shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
