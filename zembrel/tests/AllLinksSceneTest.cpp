@@ -167,7 +167,16 @@ TEST_F(AllLinksSceneTest, EveryLinkReadsBackWithTheSameGeometryAndJoins)
     const Snapshot before = snapshot(root);
     const std::string text = linktest::writeScene(root);
     EXPECT_EQ(std::string::npos, text.find("Engine")) << text;
-    EXPECT_EQ(std::string::npos, text.find("appearance")) << text;
+    // Nothing internal is written: no appearance, no driven scaffold part.
+    const char* internal[] = {"appearance",        "originTranslator",
+                              "angleRotator ",     "endPointTranslateSeparator",
+                              "endPointTranslator", "oneDScaleSeparator",
+                              "twoDScaleSeparator", "threeDScaleSeparator",
+                              "oneDScaler",        "twoDScaler",
+                              "threeDScaler",      "rotatorRingSep",
+                              "rotatorRingScaler"};
+    for (const char* name : internal)
+        EXPECT_EQ(std::string::npos, text.find(name)) << name << " in\n" << text;
     expectSame(before, snapshot(root), "after writing");
 
     SoSeparator* back = linktest::readScene(text);
