@@ -158,6 +158,9 @@ TableTop::TableTop()
     else
         setAnyPart("activePlaneGeom", nullptr, FALSE);
 
+    for (SoDragger *&dragger : hooked)
+        dragger = nullptr;
+
     SoFieldSensor **sensors[] = {&activePlaneSensor, &leftSensor, &rightSensor,
                                  &nearSensor, &farSensor, &bottomSensor,
                                  &topSensor, &smallestBoxMinSensor, &smallestBoxMaxSensor};
@@ -171,6 +174,7 @@ TableTop::TableTop()
 
 TableTop::~TableTop()
 {
+    unhookDraggers();
     delete activePlaneSensor;
     delete leftSensor;
     delete rightSensor;
@@ -188,31 +192,12 @@ TableTop::setUpConnections(SbBool onOff, SbBool doItAlways)
     if (!doItAlways && connectionsSetUp == onOff)
         return onOff;
 
-    SoDragger *nearLeft = SO_GET_ANY_PART(this, "nearLeftDragger", SoTranslate2Dragger);
-    SoDragger *farLeft = SO_GET_ANY_PART(this, "farLeftDragger", SoTranslate2Dragger);
-    SoDragger *nearRight = SO_GET_ANY_PART(this, "nearRightDragger", SoTranslate2Dragger);
-    SoDragger *farRight = SO_GET_ANY_PART(this, "farRightDragger", SoTranslate2Dragger);
-    SoDragger *bottomD = SO_GET_ANY_PART(this, "bottomDragger", SoTranslate1Dragger);
-    SoDragger *planeD = SO_GET_ANY_PART(this, "activePlaneDragger", SoTranslate1Dragger);
-    SoDragger *topD = SO_GET_ANY_PART(this, "topDragger", SoTranslate1Dragger);
-
-    struct Hook {
-        SoDragger *dragger;
-        SoDraggerCB *cb;
-    };
-    const Hook hooks[] = {{nearLeft, nearLeftVCCB},   {farLeft, farLeftVCCB},
-                          {nearRight, nearRightVCCB}, {farRight, farRightVCCB},
-                          {bottomD, bottomVCCB},      {planeD, activePlaneVCCB},
-                          {topD, topVCCB}};
-
     SoFieldSensor *const sensors[] = {activePlaneSensor, leftSensor, rightSensor,
                                       nearSensor, farSensor, bottomSensor, topSensor,
                                       smallestBoxMinSensor, smallestBoxMaxSensor};
     SoField *const fields[] = {&activePlane, &left, &right, &near, &far,
                                &bottom, &top, &smallestBoxMin, &smallestBoxMax};
 
-    // Coin's callback lists misbehave when asked to remove a callback they do
-    // not hold, so callbacks are removed only while they are in place.
     const SbBool wasOn = connectionsSetUp;
     if (onOff) {
         inherited::setUpConnections(onOff, doItAlways);
@@ -226,10 +211,12 @@ TableTop::setUpConnections(SbBool onOff, SbBool doItAlways)
                 dragger->setPartAsDefault("translatorActive", node, FALSE);
         }
         // Asked twice to connect, the callbacks must still run once each.
-        for (const Hook &hook : hooks) {
-            if (wasOn)
-                hook.dragger->removeValueChangedCallback(hook.cb, this);
-            hook.dragger->addValueChangedCallback(hook.cb, this);
+        unhookDraggers();
+        for (int i = 0; i < numDraggers; ++i) {
+            SoDragger *dragger = static_cast<SoDragger *>(getAnyPart(draggerLooks[i].part, TRUE, FALSE, FALSE));
+            dragger->addValueChangedCallback(draggerCallback(i), this);
+            dragger->ref();
+            hooked[i] = dragger;
         }
         for (int i = 0; i < 9; ++i) {
             if (sensors[i]->getAttachedField() != fields[i])
@@ -237,16 +224,35 @@ TableTop::setUpConnections(SbBool onOff, SbBool doItAlways)
         }
         fitToFields();
     } else {
-        if (wasOn) {
-            for (const Hook &hook : hooks)
-                hook.dragger->removeValueChangedCallback(hook.cb, this);
-        }
+        unhookDraggers();
         for (SoFieldSensor *sensor : sensors)
             sensor->detach();
         inherited::setUpConnections(onOff, doItAlways);
     }
     connectionsSetUp = onOff;
     return wasOn;
+}
+
+// The value-changed callback of each dragger, in the order of draggerLooks.
+SoDraggerCB *
+TableTop::draggerCallback(int i)
+{
+    static SoDraggerCB *const callbacks[numDraggers] = {
+        nearLeftVCCB, farLeftVCCB, nearRightVCCB, farRightVCCB,
+        bottomVCCB,   activePlaneVCCB, topVCCB};
+    return callbacks[i];
+}
+
+void
+TableTop::unhookDraggers()
+{
+    for (int i = 0; i < numDraggers; ++i) {
+        if (hooked[i]) {
+            hooked[i]->removeValueChangedCallback(draggerCallback(i), this);
+            hooked[i]->unref();
+            hooked[i] = nullptr;
+        }
+    }
 }
 
 SbBool

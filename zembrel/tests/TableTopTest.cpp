@@ -337,6 +337,27 @@ TEST_F(TableTopTest, WithConnectionsOffNothingFollowsUntilTheyAreBack)
     expectNear(translationOf("nearLeftDragger"), SbVec3f(-2, 8, 0), "after reconnecting");
 }
 
+TEST_F(TableTopTest, ADraggerReplacedWhileConnectedIsTakenOverCleanly)
+{
+    SoTranslate2Dragger *old = static_cast<SoTranslate2Dragger *>(table->getPart("nearLeftDragger", FALSE));
+    old->ref();
+    SoTranslate2Dragger *fresh = new SoTranslate2Dragger;
+    ASSERT_TRUE(table->setPart("nearLeftDragger", fresh));
+
+    // Off: the callback comes off the dragger that has it, the old one;
+    // on again: the fresh one gets it and is placed.
+    EXPECT_TRUE(table->setUpConnections(FALSE));
+    EXPECT_FALSE(table->setUpConnections(TRUE));
+    expectNear(fresh->translation.getValue(), SbVec3f(-5, 5, 0), "fresh dragger placed");
+    fresh->translation.setValue(-9, 7, 0);
+    EXPECT_EQ(table->left.getValue(), -9.0f);
+    EXPECT_EQ(table->near.getValue(), 7.0f);
+    // The old one no longer drives the table.
+    old->translation.setValue(-20, 20, 0);
+    EXPECT_EQ(table->left.getValue(), -9.0f);
+    old->unref();
+}
+
 // A camera, a viewport and the table, with mouse events sent through a
 // handle-event action as the viewer would send them.
 class DragRig {
