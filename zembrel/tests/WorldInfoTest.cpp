@@ -10,6 +10,7 @@
 #include "ZembrelClasses.h"
 #include "ZembrelApp.h"
 #include "AxleShaft.h"
+#include "AxleDragDriver.h"
 #include "LinkTestSupport.h"
 
 #include <Inventor/SbViewportRegion.h>
@@ -526,6 +527,34 @@ TEST_F(WorldInfoTest, FollowersWrittenBeforeOrAfterTheirLeadersAreLinked)
         for (Axle* a : {l, f, g})
             EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->tableTop->bottom.getValue());
     }
+}
+
+// The whole world under the mouse: pressing on a free axle's shaft selects
+// it, and dropping it onto another axle joins them.
+TEST_F(WorldInfoTest, DraggingAnAxleOntoAnotherSelectsAndJoinsIt)
+{
+    SoSeparator* scene = readText("#Inventor V2.1 ascii\n"
+                                  "Separator { DEF A Axle { origin -1.5 1.5 0.5 }\n"
+                                  "            DEF B Axle { origin 1.5 1.5 0 } }\n");
+    ASSERT_NE(scene, nullptr);
+    Axle* a = namedAxle("A");
+    Axle* b = namedAxle("B");
+    world->setScene(scene);
+    world->tableTop->activePlane = -1;
+
+    AxleDragDriver mouse(world->root);
+    ASSERT_TRUE(mouse.drag(AxleDragDriver::pixelOf(-1.5f, 1.5f), AxleDragDriver::pixelOf(1.4f, 1.5f)));
+    EXPECT_EQ(world->currentPiece, a);
+    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 0.5f);
+    EXPECT_EQ(a->getLeader(), b);
+    EXPECT_EQ(a->origin.getValue(), SbVec3f(1.5f, 1.5f, 0.5f));
+    EXPECT_TRUE(listHas(b->getRecursiveFollowersList(), a));
+
+    // Deleting the leader sets the follower free where it stands.
+    world->setCurrentPiece(b);
+    world->deleteCurrentPiece();
+    EXPECT_EQ(a->getLeader(), nullptr);
+    EXPECT_EQ(world->axleList->getLength(), 1);
 }
 
 TEST_F(WorldInfoTest, APieceInTheSceneTwiceIsListedOnce)
