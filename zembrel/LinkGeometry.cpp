@@ -29,7 +29,9 @@ planarLength(const SbVec3f& v)
 {
     if (!isFinite(v))
         return 0.0f;
-    float len = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    // hypot: a far but finite pair of points keeps its length instead of
+    // overflowing in the squares.
+    const float len = std::hypot(v[0], v[1]);
     return std::isfinite(len) ? len : 0.0f;
 }
 

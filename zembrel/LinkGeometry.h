@@ -15,7 +15,8 @@ namespace LinkGeometry {
 // non-finite component gives 0.
 float planarDirectionAngle(const SbVec3f& v);
 
-// Length of v in the xy plane; 0 for a non-finite vector.
+// Length of v in the xy plane; 0 for a non-finite vector or one too long
+// for a float.
 float planarLength(const SbVec3f& v);
 
 // The five values from which a single-bodied link is drawn: its direction

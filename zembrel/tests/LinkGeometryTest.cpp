@@ -36,11 +36,14 @@ TEST(PlanarDirectionAngle, FollowsAtan2OfThePlanarPart)
         {SbVec3f(0, 0, 7), 0.0f, 0.0f},
         {SbVec3f(kNaN, 1, 0), 0.0f, 0.0f},
         {SbVec3f(kInf, 1, 0), 0.0f, 0.0f},
+        // Far apart, but within range: the squares overflow, the length not.
+        {SbVec3f(3e20f, 4e20f, 0), std::atan2(4.0f, 3.0f), 5e20f},
+        {SbVec3f(3e38f, 3e38f, 0), kPi / 4, 0.0f},
     };
     for (const AngleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v[0] << " " << c.v[1] << " " << c.v[2]);
         EXPECT_NEAR(planarDirectionAngle(c.v), c.angle, 1e-6f);
-        EXPECT_NEAR(planarLength(c.v), c.length, 1e-6f);
+        EXPECT_NEAR(planarLength(c.v), c.length, 1e-6f * std::fmax(1.0f, c.length));
     }
 }
 
