@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -530,6 +531,40 @@ TEST_F(AxleTest, FollowerThatGoesLeavesItsLeadersListClean)
     EXPECT_EQ(leader->getRecursiveFollowersList()->getLength(), 0);
     leader->adjustShaftZMinMax(1, 0);
     EXPECT_FLOAT_EQ(spanMax(leader), 0.3f);
+}
+
+TEST_F(AxleTest, ValuesThatAreNotFiniteNeverJoinOrUnlock)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct WildCase {
+        const char* name;
+        SbVec3f origin;
+        float dist, depth;
+        bool joins;  // depth plays no part in joining
+    };
+    const WildCase cases[] = {
+        {"origin nan", {nan, 0, 0}, 0.5f, 0.3f, false},
+        {"origin inf", {inf, 0, 0}, 0.5f, 0.3f, false},
+        {"distance nan", {0.1f, 0, 0}, nan, 0.3f, false},
+        {"distance inf", {0.1f, 0, 0}, inf, 0.3f, true},
+        {"depth nan", {0.1f, 0, 0}, 0.5f, nan, true},
+        {"depth huge", {0.1f, 0, 3e38f}, 0.5f, 3e38f, true},
+    };
+    Axle* target = addAxle(SbVec3f(0, 0, 0));
+    for (const WildCase& c : cases) {
+        Axle* a = addAxle(c.origin);
+        a->pinActivationDist = c.dist;
+        a->shaftZDepth = c.depth;
+        EXPECT_EQ(a->findAxleToFollow(), c.joins ? target : nullptr) << c.name;
+        a->follow(target, FALSE);
+        pinOf(a)->translation = SbVec3f(c.dist, 0, 0);
+        Axle::pinFinishCB(a, pinOf(a));
+        a->setZPlane(c.origin[2]);
+        target->adjustShaftZMinMax(1, 0);
+        world->deletePiece(a);
+    }
+    EXPECT_EQ(target->getRecursiveFollowersList()->getLength(), 0);
 }
 
 struct BadFileCase {
