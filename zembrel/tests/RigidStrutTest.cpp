@@ -101,6 +101,20 @@ TEST_F(RigidStrutTest, DragOntoTheOriginGivesAPointThatMovesAsOne)
     EXPECT_TRUE(near(b->origin.getValue(), SbVec3f(-1, 4, 0)));
 }
 
+TEST_F(RigidStrutTest, SetZPlaneTakesBothEndsAlongAndKeepsTheShape)
+{
+    dragEndTo(SbVec3f(1, 3, 0));
+    bar->setZPlane(1.5f);
+    EXPECT_FLOAT_EQ(a->origin.getValue()[2], 1.5f);
+    EXPECT_FLOAT_EQ(b->origin.getValue()[2], 1.5f);
+    EXPECT_FLOAT_EQ(bar->origin.getValue()[2], 1.5f);
+    // Carried on in the new plane, by the same offset.
+    a->origin.setValue(-1, 0, 1.5f);
+    EXPECT_TRUE(near(b->origin.getValue(), SbVec3f(0, 1, 1.5f)));
+    EXPECT_NEAR(angleOf(bar), 3.14159265f / 4, 1e-5f);
+    EXPECT_NEAR(lengthOf(bar), std::sqrt(2.0f), 1e-5f);
+}
+
 TEST_F(RigidStrutTest, ReadBackKeepsTheSavedShape)
 {
     dragEndTo(SbVec3f(-2, 4, 0));
