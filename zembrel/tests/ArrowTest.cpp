@@ -4,6 +4,7 @@
 #include "Arrow.h"
 #include "Axle.h"
 #include "LinkTestSupport.h"
+#include "PointerMouseRig.h"
 
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
@@ -122,6 +123,31 @@ TEST_F(ArrowTest, SizingDragSetsTheLengthAndTheDraggerStaysOnTheTipAfterwards)
     arrow->getOriginAxle()->origin = SbVec3f(1, 1, 0);
     expectNear(SbVec3f(-0.75f, 0, 0), d->translation.getValue());
     EXPECT_NEAR(std::atan2(-1.0f, 2.0f), drawnAngle(), 1e-4f);
+}
+
+TEST_F(ArrowTest, DraggingTheLengthHandleSetsTheLengthAndItStaysOnTheTip)
+{
+    place(SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), 1.5f);
+    PointerMouseRig rig(arrow);
+    // The handle is a bar across the tip, just beyond it; grab it off the
+    // arrow's line, clear of the tip's axle.
+    const SbVec3f grab(1.64f, 0.2f, 0.2f);
+    rig.drag(grab, {grab + SbVec3f(0.4f, 0, 0), grab + SbVec3f(1.0f, 0.1f, 0)});
+    EXPECT_NEAR(2.5f, arrow->length.getValue(), 0.02f);
+    expectNear(SbVec3f(2.5f, 0, 0), arrow->getInertAxle()->origin.getValue(), 0.02f);
+    EXPECT_TRUE(sizer()->translation.isConnectionEnabled());
+
+    // Turned afterwards, the arrow keeps its new length and the handle
+    // stays on the tip.
+    arrow->getDirPointAxle()->origin = SbVec3f(0, 1, 0);
+    expectNear(SbVec3f(0, arrow->length.getValue(), 0), arrow->getInertAxle()->origin.getValue());
+    expectNear(SbVec3f(arrow->length.getValue(), 0, 0), sizer()->translation.getValue());
+
+    // Dragged back past the origin, the length goes negative.
+    const SbVec3f back(0.2f, arrow->length.getValue() + 0.14f, 0.2f);
+    rig.drag(back, {back - SbVec3f(0, 1.5f, 0), back - SbVec3f(0, 3.5f, 0)});
+    EXPECT_NEAR(-1.0f, arrow->length.getValue(), 0.02f);
+    expectNear(SbVec3f(0, -1.0f, 0), arrow->getInertAxle()->origin.getValue(), 0.02f);
 }
 
 TEST_F(ArrowTest, NewDepthMovesAllThreeAxles)

@@ -3,15 +3,10 @@
 
 #include "Axle.h"
 #include "LinkTestSupport.h"
+#include "PointerMouseRig.h"
 #include "Wheel.h"
 
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/actions/SoHandleEventAction.h>
-#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/draggers/SoRotateDiscDragger.h>
-#include <Inventor/events/SoLocation2Event.h>
-#include <Inventor/events/SoMouseButtonEvent.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/draggers/SoScale2UniformDragger.h>
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -128,61 +123,6 @@ TEST_F(WheelTest, SizingRingSetsTheRadiusDownToItsLimit)
     expectNear(SbVec3f(2.5f, 0, 0), wheel->getInertAxle()->origin.getValue());
 }
 
-// The wheel under a camera looking down -z, and a mouse to drag with.
-class MouseRig {
-  public:
-    explicit MouseRig(SoNode* scene) : viewport(kPixels, kPixels)
-    {
-        root = new SoSeparator;
-        root->ref();
-        camera = new SoOrthographicCamera;
-        camera->position.setValue(0, 0, 10);
-        camera->height = 6;
-        camera->nearDistance = 1;
-        camera->farDistance = 20;
-        root->addChild(camera);
-        root->addChild(scene);
-    }
-    ~MouseRig() { root->unref(); }
-
-    // Presses at p, moves through the points and lets go at the last.
-    void drag(const SbVec3f& p, const std::vector<SbVec3f>& path)
-    {
-        SoMouseButtonEvent down;
-        down.setButton(SoMouseButtonEvent::BUTTON1);
-        down.setState(SoButtonEvent::DOWN);
-        send(down, p);
-        for (const SbVec3f& q : path) {
-            SoLocation2Event move;
-            send(move, q);
-        }
-        SoMouseButtonEvent up;
-        up.setButton(SoMouseButtonEvent::BUTTON1);
-        up.setState(SoButtonEvent::UP);
-        send(up, path.back());
-    }
-
-  private:
-    void send(SoEvent& ev, const SbVec3f& world)
-    {
-        time += 0.05;
-        ev.setTime(SbTime(time));
-        SbVec3f screen;
-        camera->getViewVolume(1.0f).projectToScreen(world, screen);
-        ev.setPosition(SbVec2s((short)(screen[0] * kPixels + 0.5f),
-                               (short)(screen[1] * kPixels + 0.5f)));
-        SoHandleEventAction ha(viewport);
-        ha.setEvent(&ev);
-        ha.apply(root);
-    }
-
-    static constexpr int kPixels = 2000;
-    SbViewportRegion viewport;
-    SoSeparator* root;
-    SoOrthographicCamera* camera;
-    double time = 1.0;
-};
-
 // Points on a circle about the origin, from angle a0 to a1 in n steps.
 std::vector<SbVec3f>
 arc(float r, float a0, float a1, int n, float z)
@@ -197,7 +137,7 @@ arc(float r, float a0, float a1, int n, float z)
 
 TEST_F(WheelTest, DraggingTheRotatorRingMovesTheRimAxleByTheDraggedAngle)
 {
-    MouseRig rig(wheel);
+    PointerMouseRig rig(wheel);
     const float r = 1.2f;  // on the rotator ring, outside the rim
     rig.drag(SbVec3f(r, 0, 0.3f), arc(r, 0, kPi / 2, 12, 0.3f));
     EXPECT_NEAR(kPi / 2, wheel->offsetRotation.getValue(), 0.05f);
@@ -210,7 +150,7 @@ TEST_F(WheelTest, DraggingTheRotatorRingMovesTheRimAxleByTheDraggedAngle)
 
 TEST_F(WheelTest, DraggingTheSizingRingSetsTheRadius)
 {
-    MouseRig rig(wheel);
+    PointerMouseRig rig(wheel);
     const float r = 0.9f;  // on the sizing ring, inside the rim
     rig.drag(SbVec3f(r, 0, 0.3f), {SbVec3f(1.2f, 0, 0.3f), SbVec3f(1.8f, 0, 0.3f)});
     EXPECT_NEAR(2.0f, wheel->radius.getValue(), 0.05f);
