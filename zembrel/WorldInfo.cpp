@@ -576,7 +576,7 @@ WorldInfo::getSceneBounds(int includeShadow)
         sceneBounds = minTableBox;
         return sceneBounds;
     }
-    SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
+    SoGetBoundingBoxAction box(SbViewportRegion(0, 0));
     box.apply(measured);
     sceneBounds = box.getXfBoundingBox().project();
     if (sceneBounds.isEmpty() || sceneBounds.getMax()[0] < sceneBounds.getMin()[0])
