@@ -11,6 +11,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -45,9 +46,10 @@ class MainForm : public QWidget {
   public:
     explicit MainForm(QWidget* parent) : QWidget(parent) {}
 
-    QWidget* menuBar = NULL;
-    QWidget* palette = NULL;
-    QWidget* viewer = NULL;
+    // Guarded: a child deleted by its owner must not be laid out again.
+    QPointer<QWidget> menuBar;
+    QPointer<QWidget> palette;
+    QPointer<QWidget> viewer;
 
   protected:
     void resizeEvent(QResizeEvent* event) override
@@ -67,7 +69,7 @@ class MainForm : public QWidget {
     {
         const int w = width(), h = height();
         int top = 0;
-        if (menuBar != NULL) {
+        if (!menuBar.isNull()) {
             int mh = menuBar->sizeHint().height();
             menuBar->setGeometry(0, 0, w, mh);
             top = mh;
@@ -75,11 +77,11 @@ class MainForm : public QWidget {
         int paletteBottom = h * ZembrelApp::paletteBottomPercent / 100;
         if (paletteBottom < top)
             paletteBottom = top;
-        if (palette != NULL) {
+        if (!palette.isNull()) {
             palette->setGeometry(0, top, w, paletteBottom - top);
             top = paletteBottom;
         }
-        if (viewer != NULL)
+        if (!viewer.isNull())
             viewer->setGeometry(0, top, w, h > top ? h - top : 0);
     }
 };

@@ -63,6 +63,13 @@ TEST(ZembrelFormWindow, PaletteEndsAtAFifthOfTheHeightAndTheViewerFillsTheRest)
         EXPECT_EQ(viewer->getWidget()->geometry().bottom() + 1, h);
         EXPECT_EQ(viewer->getWidget()->width(), size.width());
     }
+
+    // A strip taken away by its owner leaves the form working.
+    delete palette;
+    form->resize(520, 510);
+    settle();
+    EXPECT_EQ(viewer->getWidget()->geometry().top(), bar->geometry().bottom() + 1);
+    EXPECT_EQ(viewer->getWidget()->geometry().bottom() + 1, 510);
 }
 
 } // namespace
