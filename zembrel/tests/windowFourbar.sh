@@ -84,10 +84,40 @@ drag() {   # from x y to x y, in window pixels
     sleep 1.5
 }
 
-# Picking mode (the arrow at the top of the viewer's right-hand column),
-# then the pivot up to the top right corner: out of reach.
+# Shaft-face pixels within 12 pixels of a window point: "count".
+discAt() {
+    convert "$1" -crop "25x25+$((X + $2 - 12))+$((Y + $3 - 12))" +repage -fuzz 3% \
+        -fill white -opaque "#4069A7" -fill black +opaque white txt:- | grep -c '#FFFFFF'
+}
+
+# Picking mode (the arrow at the top of the viewer's right-hand column).
 xdotool mousemove $((X + WIDTH - 15)) $((Y + vtop + 15)) click 1
 sleep 0.5
+
+# The joint is the only shaft in the upper two fifths of the picture, in
+# its third quarter from the left.  Dragged up and to the left, it stays where it is dropped: the two
+# bars take the lengths the drag gave them.
+read -r jn jx jy < <(convert "$shots/before.png" \
+    -crop "$((vw / 4))x$((vh * 2 / 5))+$((X + 30 + vw / 2))+$((Y + vtop))" +repage -fuzz 3% \
+    -fill white -opaque "#4069A7" -fill black +opaque white txt:- |
+    awk -F'[,: ]+' -v dx=$((30 + vw / 2)) -v dy=$vtop '
+        /#FFFFFF/ { x += $1 + dx; y += $2 + dy; n++ }
+        END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }')
+echo "joint shaft: $jn px at ($jx, $jy)"
+[[ $jn -gt 30 && $jy -lt $py ]] || fail "the joint is not found above the pivot"
+drag $jx $jy $((jx - 25)) $((jy - 25))
+import -window root "$shots/jointDragged.png"
+kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+moved=$(discAt "$shots/jointDragged.png" $((jx - 25)) $((jy - 25)))
+left=$(discAt "$shots/jointDragged.png" $jx $jy)
+read -r rn _ _ < <(red "$shots/jointDragged.png")
+echo "joint dragged: $moved px where dropped, $left px where it was, red $rn px"
+[[ $moved -gt 30 && $left -lt 10 ]] || fail "the joint did not stay where it was dropped"
+[[ $rn -lt 20 ]] || fail "the bars show the error colour after a drag of their joint"
+stillThere=$(discAt "$shots/jointDragged.png" $px $py)
+[[ $stillThere -gt 30 ]] || fail "the pivot moved when the joint was dragged"
+
+# Then the pivot up to the top right corner: out of reach.
 farx=$((30 + vw - 15)); fary=$((vtop + 15))
 drag $px $py $farx $fary
 import -window root "$shots/outOfReach.png"
