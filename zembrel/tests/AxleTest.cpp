@@ -110,7 +110,8 @@ class AxleTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        initZembrelClasses();
+        // The real looks, so that drags grab what a user would.
+        linktest::initWithResources();
         TwoAxlePiece::initClass();
         sounds.clear();
         Axle::setSoundPlayer(recordSound);
@@ -391,6 +392,20 @@ TEST_F(AxleTest, ShaftDroppedNearAnotherAxleJoinsItWithSounds)
     EXPECT_EQ(sounds.back(), Sound::CONNECTED);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), int(Sound::CONNECTED)), 1);
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), int(Sound::READY_TO_CONNECT)), 1);
+}
+
+TEST_F(AxleTest, LegSlidesTheAxleSidewaysOntoAnother)
+{
+    Axle* target = addAxle(SbVec3f(2, 1.5f, 0));
+    Axle* mover = addAxle(SbVec3f(-2, 1.5f, 0));
+    ASSERT_LT(mover->floorHeight.getValue(), 1.0f);
+    AxleDragDriver driver(world->scene);
+    // The post is grabbed below the axle and pulled right and down: the
+    // axle moves along x only.
+    ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1.0f), AxleDragDriver::pixelOf(1.8f, 0.2f)));
+    EXPECT_EQ(mover->getLeader(), target);
+    EXPECT_EQ(mover->origin.getValue(), SbVec3f(2, 1.5f, 0));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), int(Sound::CONNECTED)), 1);
 }
 
 TEST_F(AxleTest, ShaftDroppedInTheOpenStaysFreeAndSilent)
