@@ -20,6 +20,8 @@
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
 
+#include <cmath>
+
 // One setting of a new piece: a field string for a part of the kit, or
 // for the piece's own fields when `part` is NULL.
 struct WorldInfo::PieceSetting {
@@ -89,6 +91,17 @@ draggerPart(TableTop* table, const char* name)
     if (part == NULL || !part->isOfType(SoDragger::getClassTypeId()))
         return NULL;
     return (SoDragger*)part;
+}
+
+// A box that a damaged file (positions or sizes out of range) has made
+// infinite or undefined would size the table without end.
+bool
+isFinite(const SbBox3f& box)
+{
+    for (int i = 0; i < 3; i++)
+        if (!std::isfinite(box.getMin()[i]) || !std::isfinite(box.getMax()[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -579,7 +592,8 @@ WorldInfo::getSceneBounds(int includeShadow)
     SoGetBoundingBoxAction box(SbViewportRegion(0, 0));
     box.apply(measured);
     sceneBounds = box.getXfBoundingBox().project();
-    if (sceneBounds.isEmpty() || sceneBounds.getMax()[0] < sceneBounds.getMin()[0])
+    if (sceneBounds.isEmpty() || sceneBounds.getMax()[0] < sceneBounds.getMin()[0] ||
+        !isFinite(sceneBounds))
         sceneBounds = minTableBox;
     return sceneBounds;
 }

@@ -557,6 +557,16 @@ TEST_F(WorldInfoTest, DraggingAnAxleOntoAnotherSelectsAndJoinsIt)
     EXPECT_EQ(world->axleList->getLength(), 1);
 }
 
+TEST_F(WorldInfoTest, ASceneWithoutFiniteBoundsGetsTheSmallestTable)
+{
+    SoSeparator* scene = readText("#Inventor V2.1 ascii\n"
+                                  "Separator { Translation { translation 3e38 0 0 }\n"
+                                  "            Scale { scaleFactor 1e38 1 1 } Cube {} }\n");
+    ASSERT_NE(scene, nullptr);
+    world->setScene(scene);
+    expectTable(-2, 2, 0, 4, -2, 2);
+}
+
 TEST_F(WorldInfoTest, APieceInTheSceneTwiceIsListedOnce)
 {
     SoSeparator* scene = readText("#Inventor V2.1 ascii\n"
