@@ -63,6 +63,7 @@ Wheel::Wheel()
     zAngleEngine = new ZAngleFromRotationEngine;
     zAngleEngine->ref();
     callbackDragger = NULL;
+    madeRotator = NULL;
 
     setUpConnections(TRUE, TRUE);
 }
@@ -70,6 +71,8 @@ Wheel::Wheel()
 Wheel::~Wheel()
 {
     registerSizingCallback(NULL);
+    if (madeRotator)
+        madeRotator->unref();
     wheelEngine->unref();
     zAngleEngine->unref();
 }
@@ -156,13 +159,23 @@ Wheel::setUpConnections(SbBool onOff, SbBool doItAlways)
         connectFromEngine(&wheelEngine->twoDScale, &ringScaler->scaleFactor);
 
     // The rotator turns the wheel's body by the phase, so the spoke points
-    // at the rim axle; it is made here, as nothing else makes it.  A phase
-    // stored in it (a wheel read from a file) wins over the one just
-    // derived from offsetRotation.
+    // at the rim axle; nothing else makes it, so the wheel does.  One read
+    // from a file holds a stored phase, which wins over the one just
+    // derived from offsetRotation; the wheel's own takes the ring's phase.
     SoRotation* offsetRotator =
-        static_cast<SoRotation*>(getAnyPart("offsetAngleRotator", TRUE, FALSE, FALSE));
+        static_cast<SoRotation*>(getAnyPart("offsetAngleRotator", FALSE, FALSE, FALSE));
+    if (!offsetRotator) {
+        offsetRotator =
+            static_cast<SoRotation*>(getAnyPart("offsetAngleRotator", TRUE, FALSE, FALSE));
+        if (madeRotator)
+            madeRotator->unref();
+        madeRotator = offsetRotator;
+        madeRotator->ref();
+    }
     if (offsetRotator && ring) {
-        if (ring->rotation.getValue() != offsetRotator->rotation.getValue())
+        if (offsetRotator == madeRotator)
+            offsetRotator->rotation = ring->rotation.getValue();
+        else if (ring->rotation.getValue() != offsetRotator->rotation.getValue())
             ring->rotation = offsetRotator->rotation.getValue();
         connectFromField(&ring->rotation, &offsetRotator->rotation);
     }

@@ -29,6 +29,7 @@
 
 class Axle;
 class SoDragger;
+class SoRotation;
 class WheelEngine;
 class ZAngleFromRotationEngine;
 
@@ -77,6 +78,9 @@ class Wheel : public SimpleLink {
     // the toolkit must never be asked to remove a callback it lacks.
     SoDragger* callbackDragger;
     ZAngleFromRotationEngine* zAngleEngine;
+    // The phase rotator the wheel made itself (referenced), as against one
+    // read from a file.
+    SoRotation* madeRotator;
 };
 
 #endif

@@ -184,6 +184,20 @@ TEST_F(WheelTest, StoredPhaseOfARotatorWinsWhenReadFromAFile)
     root->unref();
 }
 
+TEST_F(WheelTest, PhaseOfAFileWithoutARotatorIsKept)
+{
+    SoSeparator* root = linktest::readScene(
+        "#Inventor V2.1 ascii\n"
+        "Wheel { radius 2 offsetRotation 0.5 }\n");
+    ASSERT_TRUE(root);
+    Wheel* w = static_cast<Wheel*>(linktest::findAll(root, Wheel::getClassTypeId()).at(0));
+    EXPECT_NEAR(0.5f, w->offsetRotation.getValue(), 1e-4f);
+    w->getOriginAxle()->origin = SbVec3f(0, 0, 0);
+    expectNear(SbVec3f(2 * std::cos(0.5f), 2 * std::sin(0.5f), 0),
+               w->getInertAxle()->origin.getValue());
+    root->unref();
+}
+
 TEST_F(WheelTest, NewDepthReachesBothAxlesAndStaysWhileTurning)
 {
     wheel->getOriginAxle()->origin = SbVec3f(1, 1, 0);
