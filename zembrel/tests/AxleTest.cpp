@@ -464,6 +464,49 @@ TEST_F(AxleTest, PinPulledPastTheJoiningDistanceUnlocks)
     EXPECT_FALSE(follower->isPinReadyToUnlock());
 }
 
+// Pulls the pin of a follower at (0, 0) out along its axis with mouse
+// events; returns the sounds made.
+std::vector<int>
+pullPin(WorldInfo* world, Axle* follower, int& feedbackWhilePulled)
+{
+    sounds.clear();
+    const float angle = follower->pinZRotOffset.getValue() + follower->zRotation.getValue();
+    const SbVec2f dir(std::cos(angle), std::sin(angle));
+    const SbVec2f knob = dir * 0.42f;
+    const SbVec2f out = dir * 1.2f;
+    AxleDragDriver driver(world->scene);
+    driver.drag(AxleDragDriver::pixelOf(knob[0], knob[1]), AxleDragDriver::pixelOf(out[0], out[1]),
+                [&] { feedbackWhilePulled = switchOf(follower, "feedbackSwitch"); }, 6);
+    return sounds;
+}
+
+TEST_F(AxleTest, PinPulledWithTheMouseUnlocksOnceHoweverOftenConnectionsWereMade)
+{
+    Axle* leader = addAxle(SbVec3f(0, 0, 0));
+    Axle* plain = addAxle(SbVec3f(0, 0, 1));
+    plain->follow(leader, FALSE);
+    int feedback = -99;
+    const std::vector<int> once = pullPin(world, plain, feedback);
+    EXPECT_EQ(plain->getLeader(), nullptr);
+    EXPECT_EQ(feedback, Axle::disconnectFeedbackChild);
+    ASSERT_FALSE(once.empty());
+    EXPECT_EQ(once.back(), Sound::DISCONNECTED);
+    EXPECT_GE(std::count(once.begin(), once.end(), int(Sound::READY_TO_DISCONNECT)), 1);
+    world->deletePiece(plain);
+
+    // Connections set up again and again: the same drag makes the same
+    // sounds, not twice as many.
+    Axle* busy = addAxle(SbVec3f(0, 0, 1));
+    busy->follow(leader, FALSE);
+    busy->setUpConnections(TRUE, TRUE);
+    busy->setUpConnections(FALSE, FALSE);
+    busy->setUpConnections(TRUE, FALSE);
+    busy->setUpConnections(TRUE, TRUE);
+    ASSERT_EQ(busy->getLeader(), leader);
+    EXPECT_EQ(pullPin(world, busy, feedback), once);
+    EXPECT_EQ(busy->getLeader(), nullptr);
+}
+
 std::string
 sceneText(WorldInfo* world)
 {
