@@ -64,14 +64,14 @@ class Solver {
 
   private:
     void fitToGrid();
+    void forgetLines();
+    int fullSolve();
     int sweep();
     int solvedResult() const;
     int writeBack(Line* work, bool isRow, int index);
     int guess();
     int guessOne(int r, int c);
     int testOne(int r, int c, SqState state);
-    void forgetLines();
-    bool linesKnown() const;
 
     bool setUpRuns();
     bool checkExclusives();
@@ -95,13 +95,15 @@ class Solver {
     int runsChanged;
     bool contradiction;
 
-    // Which lines gave 0 on the grid as it was at linesCount.
+    // Lines that gave 0 and have not changed since, within one call.
     bool skipUnchanged;
     std::vector<char> rowQuiet, colQuiet;
-    const Grid* linesGrid;
-    unsigned long linesCount;
 
-    std::unique_ptr<Grid> scratch;  // the copy a guess is tried on
+    // The copy a guess is tried on, and the squares a try changed in it.
+    std::unique_ptr<Grid> scratch;
+    bool logging;
+    bool scratchSynced;
+    std::vector<int> touched;
 };
 
 #endif
