@@ -330,6 +330,7 @@ Solver::setUpRuns()
     const Spec* spec = line->getSpec();
     numRuns = spec ? spec->numRuns : 0;
     runs.assign(numRuns, Run{0, 0, 0, 0, 0});
+    painted.assign(numRuns, 0);
     int n = line->length;
     for (int k = 0; k < numRuns; k++) {
         runs[k].length = spec->runs[k];
@@ -639,12 +640,18 @@ Solver::updateSquares()
     }
     for (int k = 0; k < numRuns; k++) {
         const Run& run = runs[k];
+        // A placed run stays put and its squares stay FILLED once painted.
+        if (painted[k])
+            continue;
         int lo = run.end - run.length + 1, hi = run.start + run.length - 1;
         if (lo < 0 || hi < 0)
             return false;
-        for (int i = lo; i <= hi && i < n; i++)
+        hi = std::min(hi, n - 1);
+        for (int i = lo; i <= hi; i++)
             if (sq[i]->state != FILLED && !setSquare(i, FILLED))
                 return false;
+        if (run.fixed)
+            painted[k] = 1;
     }
     return true;
 }

@@ -87,6 +87,7 @@ class Solver {
     Grid* grid;
     int numRows, numCols;
     std::vector<Run> runs;
+    std::vector<char> painted;  // fixed runs whose squares are all FILLED
     int numRuns;
     Line* line;
     Line rowLine, colLine;
