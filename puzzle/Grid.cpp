@@ -3,6 +3,8 @@
 #include "Change.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
@@ -64,6 +66,7 @@ class NumberReader {
     }
 
     int getLine() const { return line; }
+    bool failed() const { return std::ferror(fp) != 0; }
 
   private:
     int get()
@@ -89,6 +92,8 @@ describe(NumberReader::Result r, const NumberReader& in, const std::string& what
 {
     switch (r) {
     case NumberReader::AT_END:
+        if (in.failed())
+            return std::string("the file cannot be read (") + std::strerror(errno) + ")";
         return "the file ends before " + what;
     case NumberReader::NOT_A_NUMBER:
         return "line " + std::to_string(in.getLine()) + ": " + what + " is not a number";
