@@ -4,7 +4,7 @@
 
 Solver::Solver(Grid* g)
     : grid(g), numRows(0), numCols(0), numRuns(0), line(nullptr),
-      squaresChanged(0), runsChanged(0), contradiction(false),
+      squaresChanged(0), runsChanged(0),
       skipUnchanged(true), logging(false), scratchSynced(false)
 {
     fitToGrid();
@@ -267,7 +267,6 @@ int
 Solver::solveLine(Line* l)
 {
     line = l;
-    contradiction = false;
     if (!setUpRuns())
         return 3;
     bool lineChanged = false;
@@ -315,10 +314,8 @@ Solver::setSquare(int i, SqState state)
     SqState old = line->squares[i]->state;
     if (old == state)
         return true;
-    if (old != UNKNOWN) {
-        contradiction = true;
+    if (old != UNKNOWN)
         return false;
-    }
     line->squares[i]->state = state;
     squaresChanged = 1;
     return true;

@@ -40,7 +40,8 @@ class Solver {
     int solve();
 
     // Solves the first row, else column, that can be advanced, as one
-    // history group.  1 when a line was filled in, 0 when none could be.
+    // history group.  1 when a line was filled in, 0 when none could be,
+    // 3 when a line met on the way contradicts itself.
     int solveOne();
 
     // solveDeterministic, then guessing when that is stuck.
@@ -94,7 +95,6 @@ class Solver {
     std::vector<Square> workSquares;
     int squaresChanged;
     int runsChanged;
-    bool contradiction;
 
     // Lines that gave 0 and have not changed since, within one call.
     bool skipUnchanged;
