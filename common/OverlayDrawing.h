@@ -14,6 +14,7 @@
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/nodes/SoNode.h>
 
 #include <GL/gl.h>
@@ -29,6 +30,10 @@ class OverlayDrawing : public Base {
         : inherited(std::forward<Args>(args)...)
     {
         overlayAction = new SoGLRenderAction(SbViewportRegion(1, 1));
+        // A cache context of its own: the toolkit keeps the GL state it has
+        // sent, and its caches, per context, and the overlay must not find
+        // the main scene's record there (nor leave its own behind).
+        overlayAction->setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
     }
 
     ~OverlayDrawing() override { delete overlayAction; }
@@ -46,12 +51,17 @@ class OverlayDrawing : public Base {
         SoNode* overlay = inherited::getOverlaySceneGraph();
         if (overlay == NULL)
             return;
-        SoGLRenderAction* main = inherited::getGLRenderAction();
         overlayAction->setViewportRegion(inherited::getViewportRegion());
-        overlayAction->setCacheContext(main->getCacheContext());
         overlayAction->setTransparencyType(SoGLRenderAction::BLEND);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // The overlay's own action changes GL state (lighting, viewport)
+        // behind the main action's back; give it back as it was.  It starts
+        // with lighting off, as its action takes for granted: left on by the
+        // main scene, it would shade the overlay's lines.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_LIGHTING);
         overlayAction->apply(overlay);
+        glPopAttrib();
     }
 
   private:

@@ -3,6 +3,8 @@
 #include "Change.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <pwd.h>
@@ -64,6 +66,7 @@ class NumberReader {
     }
 
     int getLine() const { return line; }
+    bool failed() const { return std::ferror(fp) != 0; }
 
   private:
     int get()
@@ -89,6 +92,8 @@ describe(NumberReader::Result r, const NumberReader& in, const std::string& what
 {
     switch (r) {
     case NumberReader::AT_END:
+        if (in.failed())
+            return std::string("the file cannot be read (") + std::strerror(errno) + ")";
         return "the file ends before " + what;
     case NumberReader::NOT_A_NUMBER:
         return "line " + std::to_string(in.getLine()) + ": " + what + " is not a number";
@@ -102,7 +107,7 @@ describe(NumberReader::Result r, const NumberReader& in, const std::string& what
 Grid::Grid(Mode m)
     : mode(m), numRows(0), numCols(0), numSquares(0),
       history(new Change), current(nullptr), openChange(nullptr),
-      display(nullptr), changeCount(0)
+      display(nullptr), changeCount(0), numUnknown(0)
 {
     current = history;
 }
@@ -122,6 +127,7 @@ Grid::setSize(int r, int c)
     numSquares = r * c;
     SqState start = mode == PUZZLE ? UNKNOWN : EMPTY;
     squares.resize(numSquares);
+    numUnknown = start == UNKNOWN ? numSquares : 0;
     for (int i = 0, k = 0; i < numRows; i++)
         for (int j = 0; j < numCols; j++, k++)
             squares[k] = Square{i, j, start};
@@ -310,8 +316,10 @@ Grid::change(int row, int col, SqState state)
 void
 Grid::setState(int index, SqState state, bool grouped)
 {
-    if (squares[index].state == state)
+    SqState old = squares[index].state;
+    if (old == state)
         return;
+    numUnknown += (state == UNKNOWN) - (old == UNKNOWN);
     squares[index].state = state;
     changeCount++;
     if (display)
@@ -321,10 +329,7 @@ Grid::setState(int index, SqState state, bool grouped)
 bool
 Grid::isSolved() const
 {
-    for (const Square& s : squares)
-        if (s.state == UNKNOWN)
-            return false;
-    return true;
+    return numUnknown == 0;
 }
 
 void

@@ -132,6 +132,7 @@ class Grid {
 
     Display* display;
     unsigned long changeCount;
+    int numUnknown;         // squares in state UNKNOWN
     std::string readError;
 };
 

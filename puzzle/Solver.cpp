@@ -4,8 +4,8 @@
 
 Solver::Solver(Grid* g)
     : grid(g), numRows(0), numCols(0), numRuns(0), line(nullptr),
-      squaresChanged(0), runsChanged(0), contradiction(false),
-      skipUnchanged(true), linesGrid(nullptr), linesCount(0)
+      squaresChanged(0), runsChanged(0),
+      skipUnchanged(true), logging(false), scratchSynced(false)
 {
     fitToGrid();
 }
@@ -32,7 +32,7 @@ Solver::fitToGrid()
     runs.reserve(std::max(numRows, numCols) + 1);
     rowQuiet.assign(numRows, 0);
     colQuiet.assign(numCols, 0);
-    linesGrid = nullptr;
+    scratchSynced = false;
 }
 
 // ---------------------------------------------------------------- grid
@@ -60,9 +60,8 @@ Solver::solve()
     work.copy(grid);
     Grid* user = grid;
     grid = &work;
-    int result = solveFull();
+    int result = fullSolve();
     grid = user;
-    linesGrid = nullptr;
     if (result == 1) {
         grid->beginChange();
         for (int r = 0; r < numRows; r++)
@@ -99,39 +98,40 @@ int
 Solver::solveFull()
 {
     fitToGrid();
-    int result = solveDeterministic();
-    if (result == 0)
-        result = guess();
-    return result;
+    return fullSolve();
 }
 
 int
 Solver::solveDeterministic()
 {
     fitToGrid();
+    forgetLines();
     return sweep();
 }
 
-bool
-Solver::linesKnown() const
-{
-    return skipUnchanged && linesGrid == grid && linesCount == grid->getChangeCount();
-}
-
+// What the sweeps know about lines and the guesses' scratch grid holds only
+// within one call: between calls the grid may change in any way.
 void
 Solver::forgetLines()
 {
     std::fill(rowQuiet.begin(), rowQuiet.end(), 0);
     std::fill(colQuiet.begin(), colQuiet.end(), 0);
-    linesGrid = grid;
-    linesCount = grid->getChangeCount();
+    scratchSynced = false;
+}
+
+int
+Solver::fullSolve()
+{
+    forgetLines();
+    int result = sweep();
+    if (result == 0)
+        result = guess();
+    return result;
 }
 
 int
 Solver::sweep()
 {
-    if (!linesKnown())
-        forgetLines();
     for (;;) {
         bool progress = false;
         for (int pass = 0; pass < 2; pass++) {
@@ -178,7 +178,6 @@ Solver::solvedResult() const
 int
 Solver::writeBack(Line* work, bool isRow, int index)
 {
-    bool known = linesKnown();
     int changed = 0;
     for (int i = 0; i < work->length; i++) {
         int r = isRow ? index : i;
@@ -189,17 +188,16 @@ Solver::writeBack(Line* work, bool isRow, int index)
         grid->change(r, c, s);
         rowQuiet[r] = 0;
         colQuiet[c] = 0;
+        if (logging)
+            touched.push_back(r * numCols + c);
         changed++;
     }
-    if (known)
-        linesCount = grid->getChangeCount();
     return changed;
 }
 
 int
 Solver::guess()
 {
-    fitToGrid();
     for (int i = 0; i < numRows * numCols; i++) {
         int r = i / numCols, c = i % numCols;
         if (grid->getState(r, c) != UNKNOWN)
@@ -217,12 +215,10 @@ Solver::guessOne(int r, int c)
     int f = testOne(r, c, FILLED);
     int e = testOne(r, c, EMPTY);
     if ((f == 1 && e == 3) || (f == 3 && e == 1)) {
-        bool known = linesKnown();
         grid->change(r, c, f == 1 ? FILLED : EMPTY);
         rowQuiet[r] = 0;
         colQuiet[c] = 0;
-        if (known)
-            linesCount = grid->getChangeCount();
+        scratchSynced = false;
         sweep();
         return 1;
     }
@@ -233,33 +229,35 @@ Solver::guessOne(int r, int c)
     return 0;
 }
 
+// Sweeps a copy of the grid with one square set.  The copy is made once per
+// call and, after each try, put back square by square where the try changed
+// it, which is the same as a fresh copy but far cheaper on large grids.
 int
 Solver::testOne(int r, int c, SqState state)
 {
     if (!scratch)
         scratch = std::make_unique<Grid>(Grid::PUZZLE);
-    bool known = linesKnown();
+    if (!scratchSynced) {
+        scratch->copy(grid);
+        scratchSynced = true;
+    }
     std::vector<char> savedRows(rowQuiet), savedCols(colQuiet);
-    scratch->copy(grid);
     Grid* real = grid;
     grid = scratch.get();
-    if (known)
-        linesCount = grid->getChangeCount(), linesGrid = grid;
+    touched.clear();
+    logging = true;
     grid->change(r, c, state);
+    touched.push_back(r * numCols + c);
     rowQuiet[r] = 0;
     colQuiet[c] = 0;
-    if (known)
-        linesCount = grid->getChangeCount();
     int result = sweep();
+    logging = false;
+    for (int index : touched)
+        scratch->change(index / numCols, index % numCols,
+                        real->getState(index / numCols, index % numCols));
     grid = real;
     rowQuiet.swap(savedRows);
     colQuiet.swap(savedCols);
-    if (known) {
-        linesGrid = grid;
-        linesCount = grid->getChangeCount();
-    } else {
-        linesGrid = nullptr;
-    }
     return result;
 }
 
@@ -269,7 +267,6 @@ int
 Solver::solveLine(Line* l)
 {
     line = l;
-    contradiction = false;
     if (!setUpRuns())
         return 3;
     bool lineChanged = false;
@@ -317,10 +314,8 @@ Solver::setSquare(int i, SqState state)
     SqState old = line->squares[i]->state;
     if (old == state)
         return true;
-    if (old != UNKNOWN) {
-        contradiction = true;
+    if (old != UNKNOWN)
         return false;
-    }
     line->squares[i]->state = state;
     squaresChanged = 1;
     return true;
@@ -332,6 +327,7 @@ Solver::setUpRuns()
     const Spec* spec = line->getSpec();
     numRuns = spec ? spec->numRuns : 0;
     runs.assign(numRuns, Run{0, 0, 0, 0, 0});
+    painted.assign(numRuns, 0);
     int n = line->length;
     for (int k = 0; k < numRuns; k++) {
         runs[k].length = spec->runs[k];
@@ -641,12 +637,18 @@ Solver::updateSquares()
     }
     for (int k = 0; k < numRuns; k++) {
         const Run& run = runs[k];
+        // A placed run stays put and its squares stay FILLED once painted.
+        if (painted[k])
+            continue;
         int lo = run.end - run.length + 1, hi = run.start + run.length - 1;
         if (lo < 0 || hi < 0)
             return false;
-        for (int i = lo; i <= hi && i < n; i++)
+        hi = std::min(hi, n - 1);
+        for (int i = lo; i <= hi; i++)
             if (sq[i]->state != FILLED && !setSquare(i, FILLED))
                 return false;
+        if (run.fixed)
+            painted[k] = 1;
     }
     return true;
 }

@@ -40,7 +40,8 @@ class Solver {
     int solve();
 
     // Solves the first row, else column, that can be advanced, as one
-    // history group.  1 when a line was filled in, 0 when none could be.
+    // history group.  1 when a line was filled in, 0 when none could be,
+    // 3 when a line met on the way contradicts itself.
     int solveOne();
 
     // solveDeterministic, then guessing when that is stuck.
@@ -64,14 +65,14 @@ class Solver {
 
   private:
     void fitToGrid();
+    void forgetLines();
+    int fullSolve();
     int sweep();
     int solvedResult() const;
     int writeBack(Line* work, bool isRow, int index);
     int guess();
     int guessOne(int r, int c);
     int testOne(int r, int c, SqState state);
-    void forgetLines();
-    bool linesKnown() const;
 
     bool setUpRuns();
     bool checkExclusives();
@@ -87,21 +88,23 @@ class Solver {
     Grid* grid;
     int numRows, numCols;
     std::vector<Run> runs;
+    std::vector<char> painted;  // fixed runs whose squares are all FILLED
     int numRuns;
     Line* line;
     Line rowLine, colLine;
     std::vector<Square> workSquares;
     int squaresChanged;
     int runsChanged;
-    bool contradiction;
 
-    // Which lines gave 0 on the grid as it was at linesCount.
+    // Lines that gave 0 and have not changed since, within one call.
     bool skipUnchanged;
     std::vector<char> rowQuiet, colQuiet;
-    const Grid* linesGrid;
-    unsigned long linesCount;
 
-    std::unique_ptr<Grid> scratch;  // the copy a guess is tried on
+    // The copy a guess is tried on, and the squares a try changed in it.
+    std::unique_ptr<Grid> scratch;
+    bool logging;
+    bool scratchSynced;
+    std::vector<int> touched;
 };
 
 #endif

@@ -5,6 +5,36 @@
 #include <Inventor/nodekits/SoNodeKit.h>
 
 // Class headers, in registration order.
+#include "CheckingEngine.h"
+#include "EncloseEngine.h"
+#include "AxleFollowEngine.h"
+#include "StrutEngine.h"
+#include "RigidStrutEngine.h"
+#include "DoubleStrutMoveEndEngine.h"
+#include "DoubleStrutMoveMiddleEngine.h"
+#include "WheelEngine.h"
+#include "ArrowEngine.h"
+#include "DoubleArrowEngine.h"
+#include "BellEngine.h"
+#include "ZAngleFromRotationEngine.h"
+#include "Shadow.h"
+#include "ShadowKit.h"
+#include "GraphPaper.h"
+#include "TableTop.h"
+#include "MechPiece.h"
+#include "AxleShaft.h"
+#include "AxleLeg.h"
+#include "AxlePin.h"
+#include "Axle.h"
+#include "LinkBase.h"
+#include "SimpleLink.h"
+#include "Strut.h"
+#include "RigidStrut.h"
+#include "DoubleStrut.h"
+#include "Wheel.h"
+#include "Arrow.h"
+#include "DoubleArrow.h"
+#include "Bell.h"
 
 void
 initZembrelClasses()
@@ -28,4 +58,35 @@ initZembrelClasses()
     //   MechPiece, AxleShaft, AxleLeg, AxlePin, Axle, Button, ToggleButton,
     //   LinkBase, SimpleLink, Strut, RigidStrut, DoubleStrut, Wheel, Arrow,
     //   DoubleArrow, Bell, MotorBase, RotorMotor
+
+    CheckingEngine::initClass();
+    EncloseEngine::initClass();
+    AxleFollowEngine::initClass();
+    StrutEngine::initClass();
+    RigidStrutEngine::initClass();
+    DoubleStrutMoveEndEngine::initClass();
+    DoubleStrutMoveMiddleEngine::initClass();
+    WheelEngine::initClass();
+    ArrowEngine::initClass();
+    DoubleArrowEngine::initClass();
+    BellEngine::initClass();
+    ZAngleFromRotationEngine::initClass();
+    Shadow::initClass();
+    ShadowKit::initClass();
+    GraphPaper::initClass();
+    TableTop::initClass();
+    MechPiece::initClass();
+    AxleShaft::initClass();
+    AxleLeg::initClass();
+    AxlePin::initClass();
+    Axle::initClass();
+    LinkBase::initClass();
+    SimpleLink::initClass();
+    Strut::initClass();
+    RigidStrut::initClass();
+    DoubleStrut::initClass();
+    Wheel::initClass();
+    Arrow::initClass();
+    DoubleArrow::initClass();
+    Bell::initClass();
 }

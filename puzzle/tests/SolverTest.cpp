@@ -405,7 +405,7 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
             Grid mixed(Grid::PUZZLE);
             mixed.copy(&other);
             for (int c = 0; c < nc; c++)
-                puzzle.getCol(c)->copy(mixed.getCol(c));
+                puzzle.getCol(c)->copySpec(mixed.getCol(c));
         }
         for (int r = 0; r < nr; r++)
             for (int c = 0; c < nc; c++)

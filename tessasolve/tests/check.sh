@@ -51,6 +51,13 @@ expect "bad files stdout" \
 expect "bad files stderr" "Can't read grid from file \"puzzles/truncated.txt\": the file ends before the run count of column 1
 Can't read from file \"puzzles/missing.txt\"" "$(cat "$err")"
 
+# A folder is no puzzle file.
+"$prog" puzzles >"$out" 2>"$err"; rc=$?
+expect "folder status" 1 "$rc"
+expect "folder stderr" \
+    "Can't read grid from file \"puzzles\": the file cannot be read (Is a directory)" \
+    "$(cat "$err")"
+
 # A file arriving through a pipe reads like any other.
 "$prog" /dev/stdin <puzzles/impossible.txt >"$out" 2>"$err"; rc=$?
 expect "pipe status" 0 "$rc"

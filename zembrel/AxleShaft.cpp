@@ -1,0 +1,215 @@
+#include "AxleShaft.h"
+
+#include "AxleDraggerSupport.h"
+#include "EncloseEngine.h"
+#include "MechPiece.h"
+
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoRotationXYZ.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
+
+using namespace AxleDraggerSupport;
+
+SO_KIT_SOURCE(AxleShaft);
+
+void
+AxleShaft::initClass()
+{
+    if (getClassTypeId() != SoType::badType())
+        return;
+    SO_KIT_INIT_CLASS(AxleShaft, SoTranslate2Dragger, "Translate2Dragger");
+}
+
+AxleShaft::AxleShaft()
+{
+    SO_KIT_CONSTRUCTOR(AxleShaft);
+    isBuiltIn = TRUE;
+
+    SO_KIT_ADD_CATALOG_ENTRY(zRotator, SoRotationXYZ, TRUE, topSeparator, geomSeparator, FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(pickStyle, SoPickStyle, FALSE, geomSeparator, translatorSwitch, FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(translatorInert, SoSeparator, TRUE, translatorSwitch, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(zBoundsOkSwitch, SoSwitch, TRUE, geomSeparator, "", FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(zBoundsSep, SoSeparator, TRUE, zBoundsOkSwitch, "", FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(zBoundsXf, SoTransform, TRUE, zBoundsSep, "", FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(zScaledTranslatorSwitch, SoSwitch, TRUE, zBoundsSep, "", FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(zScaledTranslator, SoSeparator, TRUE, zScaledTranslatorSwitch, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(zScaledTranslatorActive, SoSeparator, TRUE, zScaledTranslatorSwitch, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(zScaledTranslatorInert, SoSeparator, TRUE, zScaledTranslatorSwitch, "", TRUE);
+
+    SO_KIT_ADD_FIELD(zRotation, (0.0f));
+    SO_KIT_ADD_FIELD(zMin, (-0.2f));
+    SO_KIT_ADD_FIELD(zMax, (0.2f));
+
+    SO_KIT_INIT_INSTANCE();
+    ownCallbacksAdded = FALSE;
+
+    stopNotifyingOnAllParts(this);
+
+    SoSeparator* top = SO_GET_ANY_PART(this, "topSeparator", SoSeparator);
+    top->renderCaching = SoSeparator::OFF;
+    top->boundingBoxCaching = SoSeparator::OFF;
+    top->renderCulling = SoSeparator::OFF;
+    top->pickCulling = SoSeparator::OFF;
+
+    zEncloser = new EncloseEngine;
+    zEncloser->ref();
+    zEncloser->xEnabled = FALSE;
+    zEncloser->yEnabled = FALSE;
+
+    setResources();
+
+    setSwitchValue(SO_GET_ANY_PART(this, "zBoundsOkSwitch", SoSwitch), SO_SWITCH_ALL);
+    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch), normalGeometry);
+
+    setUpConnections(TRUE, TRUE);
+}
+
+AxleShaft::~AxleShaft()
+{
+    zEncloser->unref();
+}
+
+void
+AxleShaft::setResources()
+{
+    static const char* const table[][2] = {
+        {"translator", "axleShaftTranslator"},
+        {"translatorActive", "axleShaftTranslatorActive"},
+        {"translatorInert", "axleShaftTranslatorInert"},
+        {"zScaledTranslator", "axleShaftZScaledTranslator"},
+        {"zScaledTranslatorActive", "axleShaftZScaledTranslatorActive"},
+        {"zScaledTranslatorInert", "axleShaftZScaledTranslatorInert"},
+        {"feedback", "axleShaftFeedback"},
+        {"feedbackActive", "axleShaftFeedbackActive"},
+        {"xAxisFeedback", "axleShaftXAxisFeedback"},
+        {"yAxisFeedback", "axleShaftYAxisFeedback"},
+    };
+    for (const auto& entry : table) {
+        if (SoNode* node = resource(entry[1]))
+            setAnyPartAsDefault(entry[0], node, TRUE, TRUE);
+    }
+}
+
+SbBool
+AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
+{
+    if (!doItAlways && connectionsSetUp == onOff)
+        return onOff;
+
+    if (onOff) {
+        inherited::setUpConnections(TRUE, FALSE);
+
+        SoRotationXYZ* rot = SO_GET_ANY_PART(this, "zRotator", SoRotationXYZ);
+        if (rot->axis.getValue() != SoRotationXYZ::Z)
+            rot->axis = SoRotationXYZ::Z;
+        MechPiece::connectFromField(&zRotation, &rot->angle);
+
+        MechPiece::connectFromField(&zMin, &zEncloser->zMin);
+        MechPiece::connectFromField(&zMax, &zEncloser->zMax);
+
+        SoTransform* xf = SO_GET_ANY_PART(this, "zBoundsXf", SoTransform);
+        MechPiece::connectFromEngine(&zEncloser->translation, &xf->translation);
+        MechPiece::connectFromEngine(&zEncloser->scaleFactor, &xf->scaleFactor);
+        SoSwitch* ok = SO_GET_ANY_PART(this, "zBoundsOkSwitch", SoSwitch);
+        MechPiece::connectFromEngine(&zEncloser->switcher, &ok->whichChild);
+
+        setDraggable(isDraggable());
+
+        setOwnCallbacks(TRUE);
+
+        // The shaft's turn is read when it is drawn; it need not notify.
+        rot->enableNotify(FALSE);
+
+        connectionsSetUp = TRUE;
+        return FALSE;
+    }
+
+    setOwnCallbacks(FALSE);
+    if (SoRotationXYZ* rot = SO_CHECK_ANY_PART(this, "zRotator", SoRotationXYZ))
+        MechPiece::disconnectField(rot->angle, nullptr);
+    MechPiece::disconnectField(zEncloser->zMin, nullptr);
+    MechPiece::disconnectField(zEncloser->zMax, nullptr);
+    if (SoTransform* xf = SO_CHECK_ANY_PART(this, "zBoundsXf", SoTransform)) {
+        MechPiece::disconnectField(xf->translation, nullptr);
+        MechPiece::disconnectField(xf->scaleFactor, nullptr);
+    }
+    if (SoSwitch* ok = SO_CHECK_ANY_PART(this, "zBoundsOkSwitch", SoSwitch))
+        MechPiece::disconnectField(ok->whichChild, nullptr);
+    inherited::setUpConnections(FALSE, FALSE);
+    connectionsSetUp = FALSE;
+    return TRUE;
+}
+
+void
+AxleShaft::setOwnCallbacks(SbBool on)
+{
+    if (on == ownCallbacksAdded)
+        return;
+    if (on) {
+        addStartCallback(AxleShaft::startCB);
+        addFinishCallback(AxleShaft::finishCB);
+    } else {
+        removeStartCallback(AxleShaft::startCB);
+        removeFinishCallback(AxleShaft::finishCB);
+    }
+    ownCallbacksAdded = on;
+}
+
+int
+AxleShaft::isDraggable()
+{
+    return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
+}
+
+void
+AxleShaft::setDraggable(int flag)
+{
+    setDragging(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle), flag);
+    setSwitchValue(SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
+                   flag ? normalGeometry : inertGeometry);
+    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch),
+                   flag ? normalGeometry : inertGeometry);
+}
+
+void
+AxleShaft::setDefaultOnNonWritingFields()
+{
+    zRotator.setDefault(TRUE);
+    pickStyle.setDefault(TRUE);
+    zBoundsOkSwitch.setDefault(TRUE);
+    zBoundsSep.setDefault(TRUE);
+    zBoundsXf.setDefault(TRUE);
+    zScaledTranslatorSwitch.setDefault(TRUE);
+    inherited::setDefaultOnNonWritingFields();
+}
+
+void
+AxleShaft::startCB(void*, SoDragger* d)
+{
+    static_cast<AxleShaft*>(d)->dragStarted();
+}
+
+void
+AxleShaft::finishCB(void*, SoDragger* d)
+{
+    static_cast<AxleShaft*>(d)->dragFinished();
+}
+
+void
+AxleShaft::dragStarted()
+{
+    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch), activeGeometry);
+    // While the user drags, the shaft follows the mouse, not its master.
+    if (translation.isConnected() && translation.isConnectionEnabled())
+        translation.enableConnection(FALSE);
+}
+
+void
+AxleShaft::dragFinished()
+{
+    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch), normalGeometry);
+    if (translation.isConnected() && !translation.isConnectionEnabled())
+        translation.enableConnection(TRUE);
+}

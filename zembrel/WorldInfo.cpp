@@ -1,0 +1,731 @@
+#include "WorldInfo.h"
+
+#include "Axle.h"
+#include "MechPiece.h"
+#include "Shadow.h"
+#include "ShadowKit.h"
+#include "TableTop.h"
+
+#include <Inventor/SbLinear.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoEventCallback.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/nodes/SoSwitch.h>
+
+#include <cmath>
+
+// One setting of a new piece: a field string for a part of the kit, or
+// for the piece's own fields when `part` is NULL.
+struct WorldInfo::PieceSetting {
+    const char* part;
+    const char* fields;
+};
+
+namespace {
+
+typedef WorldInfo::PieceSetting PieceSetting;
+
+const PieceSetting axleSettings[] = {
+    {NULL, "origin 0 1 0"},
+    {NULL, NULL},
+};
+const PieceSetting rigidStrutSettings[] = {
+    {NULL, NULL},
+};
+const PieceSetting doubleStrutSettings[] = {
+    {"strut1.endPointAxle", "origin 0 2.732 0"},
+    {NULL, "size1 2"},
+    {NULL, "size2 2"},
+    {"strut1.originAxle", "origin -1.5 1 0"},
+    {"strut2.endPointAxle", "origin 1.5 1 0"},
+    {NULL, NULL},
+};
+const PieceSetting doubleArrowSettings[] = {
+    {"arrow1.originAxle", "origin 0 2 0"},
+    {"arrow2.originAxle", "origin 3 1 0"},
+    {"arrow1", "length 1.5"},
+    {"arrow2", "length 2.5"},
+    {NULL, NULL},
+};
+const PieceSetting bellSettings[] = {
+    {"arrow1.originAxle", "origin -1 2 0"},
+    {"arrow2.originAxle", "origin 3 1 0"},
+    {"arrow1", "length 1.5"},
+    {"arrow2", "length 1.0"},
+    {NULL, "soundFileName \"sounds/bell.aiff\""},
+    {NULL, NULL},
+};
+const PieceSetting arrowSettings[] = {
+    {"originAxle", "origin 0 1 0"},
+    {"dirPointAxle", "origin 1 2 0"},
+    {NULL, "length 3"},
+    {NULL, NULL},
+};
+const PieceSetting wheelSettings[] = {
+    {"originAxle", "origin -1 1.5 0"},
+    {NULL, "radius 1"},
+    {NULL, "zRotation 0"},
+    {NULL, NULL},
+};
+const PieceSetting rotorMotorSettings[] = {
+    {NULL, "on FALSE"},
+    {"axle", "origin 0 1 0"},
+    {NULL, NULL},
+};
+
+const int SWITCH_ALL = SO_SWITCH_ALL;
+const int SWITCH_NONE = SO_SWITCH_NONE;
+
+SoDragger*
+draggerPart(TableTop* table, const char* name)
+{
+    SoNode* part = table->getPart(name, TRUE);
+    if (part == NULL || !part->isOfType(SoDragger::getClassTypeId()))
+        return NULL;
+    return (SoDragger*)part;
+}
+
+// A box that a damaged file (positions or sizes out of range) has made
+// infinite or undefined would size the table without end.
+bool
+isFinite(const SbBox3f& box)
+{
+    for (int i = 0; i < 3; i++)
+        if (!std::isfinite(box.getMin()[i]) || !std::isfinite(box.getMax()[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+WorldInfo::WorldInfo()
+    : activePlaneDragger(NULL), bottomDragger(NULL)
+{
+    minTableBox.makeEmpty();
+    sceneBounds.makeEmpty();
+    root = new SoSeparator;
+    root->ref();
+
+    light = new SoDirectionalLight;
+    root->addChild(light);
+    light->direction.setValue(2, -1, -3);
+
+    shapeHints = new SoShapeHints;
+    root->addChild(shapeHints);
+    shapeHints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+    shapeHints->shapeType = SoShapeHints::SOLID;
+    shapeHints->faceType = SoShapeHints::CONVEX;
+
+    tableSwitch = new SoSwitch;
+    root->addChild(tableSwitch);
+    tableSwitch->whichChild = SWITCH_ALL;
+    tableTop = new TableTop;
+    tableSwitch->addChild(tableTop);
+
+    eventCB = new SoEventCallback;
+    root->addChild(eventCB);
+    sceneAndShadow = new SoSeparator;
+    root->addChild(sceneAndShadow);
+    scene = new SoSeparator;
+    sceneAndShadow->addChild(scene);
+    shadowKit = new ShadowKit;
+    sceneAndShadow->addChild(shadowKit);
+
+    axleList = new SbPList;
+    axleOwnerList = new SbPList;
+    deletedPieces = new SoBaseList;
+
+    shadowKit->setPart("stuff", scene);
+    shadowKit->set("shadow", "projectionPlane 0 1 0 .04");
+    shadowKit->set("shadow", "direction 2 -1 -3");
+
+    currentPiece = NULL;
+
+    registerTableTopCallbacks();
+    eventCB->addEventCallback(SoMouseButtonEvent::getClassTypeId(), mousePressCB, this);
+
+    minTableBox.setBounds(SbVec3f(-2, 0, -2), SbVec3f(2, 4, 2));
+    sceneBounds = minTableBox;
+}
+
+WorldInfo::~WorldInfo()
+{
+    // Pieces that outlive the world (someone else holds them) must not
+    // keep a pointer to it.
+    if (scene != NULL) {
+        SoSearchAction search;
+        search.setType(MechPiece::getClassTypeId(), TRUE);
+        search.setInterest(SoSearchAction::ALL);
+        search.apply(scene);
+        const SoPathList& paths = search.getPaths();
+        for (int i = 0; i < paths.getLength(); i++)
+            ((MechPiece*)paths[i]->getTail())->setWorld(NULL);
+    }
+    for (int i = 0; i < deletedPieces->getLength(); i++) {
+        SoBase* piece = (*deletedPieces)[i];
+        if (piece->isOfType(MechPiece::getClassTypeId()))
+            ((MechPiece*)piece)->setWorld(NULL);
+    }
+
+    unregisterTableTopCallbacks();
+    root->unref();
+    delete axleList;
+    delete axleOwnerList;
+    deletedPieces->truncate(0);
+    delete deletedPieces;
+}
+
+// ---------------------------------------------------------------------------
+// Scene and axle lists
+
+void
+WorldInfo::setScene(SoSeparator* newScene)
+{
+    if (newScene != NULL && newScene == scene)
+        return;
+    if (newScene == NULL)
+        newScene = new SoSeparator;
+
+    // The old scene may be freed below: keep it alive until the new one is
+    // in place, and forget a current piece that does not come along.
+    SoSeparator* oldScene = scene;
+    if (oldScene != NULL)
+        oldScene->ref();
+
+    if (oldScene != NULL && sceneAndShadow->findChild(oldScene) >= 0)
+        sceneAndShadow->replaceChild(oldScene, newScene);
+    else
+        sceneAndShadow->insertChild(newScene, 0);
+    scene = newScene;
+
+    if (shadowKit != NULL)
+        shadowKit->setPart("stuff", scene);
+
+    if (currentPiece != NULL) {
+        SoSearchAction search;
+        search.setNode(currentPiece);
+        search.apply(scene);
+        if (search.getPath() == NULL)
+            currentPiece = NULL;
+    }
+
+    calculateAxleList();
+    if (isTableOn())
+        sizeTableTop(isShadowOn());
+
+    if (oldScene != NULL)
+        oldScene->unref();
+}
+
+int
+WorldInfo::isSceneEmpty()
+{
+    return scene == NULL || scene->getNumChildren() == 0;
+}
+
+void
+WorldInfo::calculateAxleList()
+{
+    axleList->truncate(0);
+    axleOwnerList->truncate(0);
+    if (scene == NULL)
+        return;
+
+    SoSearchAction search;
+    search.setType(MechPiece::getClassTypeId(), TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(scene);
+    // The pieces, each once: a file may put one piece into the scene at two
+    // places (DEF and USE), and its axles must not be listed twice.
+    SbPList pieces;
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); i++) {
+        SoNode* piece = paths[i]->getTail();
+        if (pieces.find(piece) < 0)
+            pieces.append(piece);
+    }
+    // The search's paths keep the pieces alive while they are given the
+    // world, whatever that does to the graph.
+
+    // First pass: a piece meets only the axles listed before it.
+    for (int i = 0; i < pieces.getLength(); i++) {
+        MechPiece* piece = (MechPiece*)pieces[i];
+        piece->setWorld(this);
+        addAxlesToList(piece);
+    }
+    // Second pass: every axle of the scene is listed now, so a piece whose
+    // axles follow axles of later pieces links as fully as any other.
+    for (int i = 0; i < pieces.getLength(); i++)
+        ((MechPiece*)pieces[i])->setWorld(this);
+}
+
+void
+WorldInfo::addAxlesToList(MechPiece* piece)
+{
+    if (piece == NULL)
+        return;
+    SbPList* axles = piece->getAxlePtrs();
+    if (axles == NULL)
+        return;
+    // Copied first: setWorld may refill the piece's own list.
+    SbPList own(*axles);
+    for (int i = 0; i < own.getLength(); i++) {
+        Axle* axle = (Axle*)own[i];
+        if (axle == NULL)
+            continue;
+        axle->setWorld(this);
+        axleList->append(axle);
+        axleOwnerList->append(piece);
+    }
+}
+
+void
+WorldInfo::removeAxlesFromList(MechPiece* piece)
+{
+    if (piece == NULL)
+        return;
+    SbPList* axles = piece->getAxlePtrs();
+    if (axles == NULL)
+        return;
+    SbPList own(*axles);
+    for (int i = 0; i < own.getLength(); i++) {
+        int index = axleList->find(own[i]);
+        if (index >= 0) {
+            axleList->remove(index);
+            axleOwnerList->remove(index);
+        }
+    }
+}
+
+void
+WorldInfo::addPiece(SoNode* node)
+{
+    if (node == NULL || scene == NULL)
+        return;
+    scene->addChild(node);
+    if (node->isOfType(MechPiece::getClassTypeId()))
+        addAxlesToList((MechPiece*)node);
+}
+
+void
+WorldInfo::deletePiece(SoNode* node)
+{
+    removeFromScene(node);
+}
+
+SbBool
+WorldInfo::removeFromScene(SoNode* node)
+{
+    if (node == NULL || scene == NULL)
+        return FALSE;
+    SoSearchAction search;
+    search.setNode(node);
+    search.apply(scene);
+    // The search does not enter nodekits, so the path has no hidden part.
+    SoPath* path = search.getPath();
+    if (path == NULL || path->getLength() < 2 || path->getTail() != node)
+        return FALSE;
+    SoNode* parent = path->getNodeFromTail(1);
+    if (!parent->isOfType(SoGroup::getClassTypeId()))
+        return FALSE;
+
+    // The parent may hold the only reference: the node is freed on leaving
+    // unless the caller keeps it.
+    node->ref();
+    if (node->isOfType(MechPiece::getClassTypeId())) {
+        MechPiece* piece = (MechPiece*)node;
+        piece->undoAxleDependencies();
+        removeAxlesFromList(piece);
+    }
+    ((SoGroup*)parent)->removeChild(node);
+    node->unref();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// New pieces
+
+MechPiece*
+WorldInfo::makePiece(const char* className, const PieceSetting* settings)
+{
+    SoType type = SoType::fromName(className);
+    if (type.isBad() || !type.canCreateInstance() ||
+        !type.isDerivedFrom(MechPiece::getClassTypeId()))
+        return NULL;
+    MechPiece* piece = (MechPiece*)type.createInstance();
+    piece->ref();
+    for (const PieceSetting* s = settings; s->fields != NULL; s++) {
+        if (s->part != NULL)
+            piece->set(s->part, s->fields);
+        else
+            piece->SoFieldContainer::set(s->fields);
+    }
+    return piece;
+}
+
+void
+WorldInfo::placeNewPiece(MechPiece* piece)
+{
+    if (piece == NULL)
+        return;
+    piece->setWorld(this);
+    if (tableTop != NULL)
+        piece->setZPlane(tableTop->activePlane.getValue());
+    addPiece(piece);
+    setCurrentPiece(piece);
+    piece->unrefNoDelete();
+}
+
+// Each kind of piece is made by its class name, so the world needs no more
+// than the piece base's interface; a kind whose class is not registered
+// makes nothing.
+void
+WorldInfo::addNewAxle()
+{
+    placeNewPiece(makePiece("Axle", axleSettings));
+}
+
+void
+WorldInfo::addNewRigidStrut()
+{
+    placeNewPiece(makePiece("RigidStrut", rigidStrutSettings));
+}
+
+void
+WorldInfo::addNewDoubleStrut()
+{
+    placeNewPiece(makePiece("DoubleStrut", doubleStrutSettings));
+}
+
+void
+WorldInfo::addNewDoubleArrow()
+{
+    placeNewPiece(makePiece("DoubleArrow", doubleArrowSettings));
+}
+
+void
+WorldInfo::addNewBell()
+{
+    placeNewPiece(makePiece("Bell", bellSettings));
+}
+
+void
+WorldInfo::addNewArrow()
+{
+    placeNewPiece(makePiece("Arrow", arrowSettings));
+}
+
+void
+WorldInfo::addNewWheel()
+{
+    placeNewPiece(makePiece("Wheel", wheelSettings));
+}
+
+void
+WorldInfo::addNewRotorMotor()
+{
+    placeNewPiece(makePiece("RotorMotor", rotorMotorSettings));
+}
+
+// ---------------------------------------------------------------------------
+// Selection, delete and undelete
+
+void
+WorldInfo::setCurrentPiece(MechPiece* piece)
+{
+    if (piece == currentPiece)
+        return;
+    currentPiece = piece;
+    if (piece != NULL && tableTop != NULL && isTableOn())
+        tableTop->activePlane = piece->getZPlane();
+}
+
+void
+WorldInfo::deleteCurrentPiece()
+{
+    if (currentPiece == NULL)
+        return;
+    // A piece already taken out of the scene stays current; deleting it
+    // again lists nothing, so Undelete never puts one piece in twice.
+    currentPiece->ref();
+    if (removeFromScene(currentPiece))
+        deletedPieces->append(currentPiece);
+    currentPiece->unref();
+}
+
+void
+WorldInfo::undeletePiece()
+{
+    const int n = deletedPieces->getLength();
+    if (n == 0)
+        return;
+    MechPiece* piece = (MechPiece*)(*deletedPieces)[n - 1];
+    piece->ref();
+    piece->setWorld(this);
+    if (tableTop != NULL)
+        piece->setZPlane(tableTop->activePlane.getValue());
+    addPiece(piece);
+    setCurrentPiece(piece);
+    deletedPieces->remove(n - 1);
+    piece->unrefNoDelete();
+}
+
+// ---------------------------------------------------------------------------
+// Table and shadows
+
+int
+WorldInfo::isTableOn()
+{
+    if (tableSwitch == NULL || tableTop == NULL)
+        return FALSE;
+    return tableSwitch->whichChild.getValue() == SWITCH_ALL;
+}
+
+void
+WorldInfo::setTableOn(int on)
+{
+    if (tableSwitch == NULL)
+        return;
+    if (on) {
+        tableSwitch->whichChild = SWITCH_ALL;
+        sizeTableTop(isShadowOn());
+        if (tableTop != NULL && currentPiece != NULL)
+            tableTop->activePlane = currentPiece->getZPlane();
+    } else {
+        tableSwitch->whichChild = SWITCH_NONE;
+    }
+}
+
+int
+WorldInfo::isShadowOn()
+{
+    return shadowKit != NULL && shadowKit->isShown();
+}
+
+void
+WorldInfo::setShadowOn(int on)
+{
+    if (shadowKit == NULL)
+        return;
+    if (on) {
+        shadowKit->setPart("stuff", scene);
+        shadowKit->show();
+    } else {
+        shadowKit->setPart("stuff", NULL);
+        shadowKit->hide();
+    }
+    sizeTableTop(isShadowOn());
+}
+
+void
+WorldInfo::setTableTop(TableTop* newTableTop)
+{
+    if (newTableTop == tableTop)
+        return;
+    if (tableTop != NULL) {
+        // Whoever keeps the old table must not call back into this world.
+        unregisterTableTopCallbacks();
+        tableSwitch->removeChild(tableTop);
+    }
+    tableTop = newTableTop;
+    if (tableTop != NULL) {
+        tableSwitch->addChild(tableTop);
+        registerTableTopCallbacks();
+    }
+}
+
+void
+WorldInfo::registerTableTopCallbacks()
+{
+    unregisterTableTopCallbacks();
+    if (tableTop == NULL)
+        return;
+    // The draggers are kept (referenced) so that the callbacks come off the
+    // very draggers they went on: taking a callback off a dragger that does
+    // not have it damages the dragger's callback list.
+    activePlaneDragger = draggerPart(tableTop, "activePlaneDragger");
+    if (activePlaneDragger != NULL) {
+        activePlaneDragger->ref();
+        activePlaneDragger->addValueChangedCallback(activePlaneDraggerCB, this);
+    }
+    bottomDragger = draggerPart(tableTop, "bottomDragger");
+    if (bottomDragger != NULL) {
+        bottomDragger->ref();
+        bottomDragger->addValueChangedCallback(bottomDraggerCB, this);
+    }
+}
+
+void
+WorldInfo::unregisterTableTopCallbacks()
+{
+    if (activePlaneDragger != NULL) {
+        activePlaneDragger->removeValueChangedCallback(activePlaneDraggerCB, this);
+        activePlaneDragger->unref();
+        activePlaneDragger = NULL;
+    }
+    if (bottomDragger != NULL) {
+        bottomDragger->removeValueChangedCallback(bottomDraggerCB, this);
+        bottomDragger->unref();
+        bottomDragger = NULL;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fitting the table to the scene
+
+SbBox3f&
+WorldInfo::getSceneBounds(int includeShadow)
+{
+    SoNode* measured = includeShadow ? (SoNode*)sceneAndShadow : (SoNode*)scene;
+    if (sceneAndShadow == NULL || measured == NULL) {
+        sceneBounds = minTableBox;
+        return sceneBounds;
+    }
+    SoGetBoundingBoxAction box(SbViewportRegion(0, 0));
+    box.apply(measured);
+    sceneBounds = box.getXfBoundingBox().project();
+    if (sceneBounds.isEmpty() || sceneBounds.getMax()[0] < sceneBounds.getMin()[0] ||
+        !isFinite(sceneBounds))
+        sceneBounds = minTableBox;
+    return sceneBounds;
+}
+
+void
+WorldInfo::sizeTableTop(int includeShadow)
+{
+    if (tableTop == NULL)
+        return;
+    SbBox3f bounds = getSceneBounds(includeShadow);
+    const SbVec3f& lo = bounds.getMin();
+    const SbVec3f& hi = bounds.getMax();
+
+    auto clampActivePlane = [&]() {
+        float a = tableTop->activePlane.getValue();
+        if (a < lo[2])
+            tableTop->activePlane = lo[2];
+        else if (a > hi[2])
+            tableTop->activePlane = hi[2];
+    };
+    // Each assignment is constrained by the table at once; it never gets
+    // smaller than its smallest box, so it ends up covering both.
+    clampActivePlane();
+    tableTop->left = lo[0];
+    tableTop->right = hi[0];
+    tableTop->bottom = lo[1];
+    tableTop->top = hi[1];
+    tableTop->far = lo[2];
+    tableTop->near = hi[2];
+    clampActivePlane();
+}
+
+void
+WorldInfo::fitTableTop(const SbBox3f& smallest, int includeShadow)
+{
+    SbBox3f box = smallest;
+    box.extendBy(getSceneBounds(includeShadow));
+    if (tableTop->smallestBoxMin.getValue() != box.getMin())
+        tableTop->smallestBoxMin = box.getMin();
+    if (tableTop->smallestBoxMax.getValue() != box.getMax())
+        tableTop->smallestBoxMax = box.getMax();
+    sizeTableTop(includeShadow);
+}
+
+void
+WorldInfo::expandTableTopToFitScene(int includeShadow)
+{
+    if (tableTop == NULL)
+        return;
+    fitTableTop(SbBox3f(tableTop->smallestBoxMin.getValue(), tableTop->smallestBoxMax.getValue()),
+                includeShadow);
+}
+
+void
+WorldInfo::constrainTableTopToFitScene(int includeShadow)
+{
+    if (tableTop == NULL)
+        return;
+    fitTableTop(minTableBox, includeShadow);
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks
+
+void
+WorldInfo::activePlaneDraggerCB(void* world, SoDragger*)
+{
+    if (world != NULL)
+        ((WorldInfo*)world)->activePlaneMoved();
+}
+
+void
+WorldInfo::activePlaneMoved()
+{
+    // The table has already constrained its fields: read them as they are.
+    if (tableTop != NULL && currentPiece != NULL)
+        currentPiece->setZPlane(tableTop->activePlane.getValue());
+}
+
+void
+WorldInfo::bottomDraggerCB(void* world, SoDragger*)
+{
+    if (world != NULL)
+        ((WorldInfo*)world)->bottomMoved();
+}
+
+void
+WorldInfo::bottomMoved()
+{
+    if (tableTop == NULL)
+        return;
+    const float floor = tableTop->bottom.getValue() + floorOffset;
+    if (shadowKit != NULL) {
+        SoNode* part = shadowKit->getPart("shadow", TRUE);
+        if (part != NULL && part->isOfType(Shadow::getClassTypeId()))
+            ((Shadow*)part)->projectionPlane = SbPlane(SbVec3f(0, 1, 0), floor);
+    }
+    for (int i = 0; i < axleList->getLength(); i++)
+        ((Axle*)(*axleList)[i])->floorHeight = floor;
+}
+
+void
+WorldInfo::mousePressCB(void* world, SoEventCallback* node)
+{
+    ((WorldInfo*)world)->mousePressed(node);
+}
+
+void
+WorldInfo::mousePressed(SoEventCallback* node)
+{
+    // Only presses select; the event is left unhandled so the same click
+    // reaches the piece's draggers too.
+    const SoEvent* event = node->getEvent();
+    if (!SO_MOUSE_PRESS_EVENT(event, ANY))
+        return;
+    const SoPickedPoint* picked = node->getPickedPoint();
+    if (picked == NULL)
+        return;
+    SoPath* path = picked->getPath();
+    if (path == NULL)
+        return;
+    // Parts inside nodekits are hidden: the tail is the outermost kit.
+    SoNode* tail = path->getTail();
+    if (tail == NULL || !tail->isOfType(MechPiece::getClassTypeId()))
+        return;
+    MechPiece* piece = (MechPiece*)tail;
+    if (piece == currentPiece)
+        return;
+    if (scene == NULL || !path->containsNode(scene))
+        return;
+    // A click on a piece's shadow does not select it.
+    if (shadowKit != NULL && path->containsNode(shadowKit))
+        return;
+    setCurrentPiece(piece);
+}

@@ -1,0 +1,141 @@
+#ifndef ZEMBREL_WORLD_INFO_H
+#define ZEMBREL_WORLD_INFO_H
+
+// WorldInfo: everything the user builds in zembrel.  One world is made at
+// start-up and lives until exit.
+//
+//   root                 SoSeparator, shown by the viewer
+//   +-- light            SoDirectionalLight, direction (2, -1, -3)
+//   +-- shapeHints       SoShapeHints, counterclockwise, solid, convex
+//   +-- tableSwitch      SoSwitch: all (table shown) or none
+//   |   +-- tableTop     TableTop
+//   +-- eventCB          SoEventCallback: selection by clicking
+//   +-- sceneAndShadow   SoSeparator
+//       +-- scene        SoSeparator: the pieces, what Save writes
+//       +-- shadowKit    ShadowKit drawing `scene` flat on the floor
+//
+// Beside the graph the world keeps every axle of every piece with the
+// piece that owns it (axles look for partners there), the current piece,
+// and the pieces deleted so far, which Undelete brings back last first.
+
+#include <Inventor/SbBox3f.h>
+#include <Inventor/lists/SbPList.h>
+#include <Inventor/lists/SoBaseList.h>
+
+class MechPiece;
+class ShadowKit;
+class SoDirectionalLight;
+class SoDragger;
+class SoEventCallback;
+class SoNode;
+class SoSeparator;
+class SoShapeHints;
+class SoSwitch;
+class TableTop;
+
+class WorldInfo {
+  public:
+    WorldInfo();
+    ~WorldInfo();
+
+    WorldInfo(const WorldInfo&) = delete;
+    WorldInfo& operator=(const WorldInfo&) = delete;
+
+    // Members, in order of construction.
+    SbBox3f minTableBox;            // the table's box for an empty scene
+    SoSeparator* root;              // referenced by the world
+    SoDirectionalLight* light;
+    SoShapeHints* shapeHints;
+    SoSwitch* tableSwitch;
+    TableTop* tableTop;
+    SoSeparator* sceneAndShadow;
+    SoEventCallback* eventCB;
+    SoSeparator* scene;
+    ShadowKit* shadowKit;
+    SbBox3f sceneBounds;            // last result of getSceneBounds
+    SbPList* axleList;              // Axle*, not referenced
+    SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
+    MechPiece* currentPiece;        // not referenced
+    SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+
+    // Replaces the scene and links its pieces to each other and to the
+    // world.  NULL gives an empty scene; the scene already set changes
+    // nothing.
+    void setScene(SoSeparator* newScene);
+    int isSceneEmpty();
+
+    // Rebuilds the axle lists from the scene and gives every top-level
+    // piece the world, twice: the second time every axle is listed, so
+    // followers written before their leaders are linked too.
+    void calculateAxleList();
+    void addAxlesToList(MechPiece* piece);
+    void removeAxlesFromList(MechPiece* piece);
+
+    void addPiece(SoNode* node);
+    void deletePiece(SoNode* node);
+
+    // New pieces for the palette: made with fixed settings, put into the
+    // table's active plane, appended to the scene and made current.
+    void addNewAxle();
+    void addNewRigidStrut();
+    void addNewDoubleStrut();
+    void addNewDoubleArrow();
+    void addNewBell();
+    void addNewArrow();
+    void addNewWheel();
+    void addNewRotorMotor();
+
+    void setCurrentPiece(MechPiece* piece);
+    void deleteCurrentPiece();
+    void undeletePiece();
+
+    void setTableOn(int on);
+    int isTableOn();
+    void setShadowOn(int on);
+    int isShadowOn();
+    void setTableTop(TableTop* newTableTop);
+
+    // The scene's box (with the shadows if asked), minTableBox when the
+    // scene has no extent.
+    SbBox3f& getSceneBounds(int includeShadow);
+    // Fits the table to the scene; the table itself keeps its smallest box.
+    void sizeTableTop(int includeShadow);
+    void expandTableTopToFitScene(int includeShadow);
+    void constrainTableTopToFitScene(int includeShadow);
+
+    static void activePlaneDraggerCB(void* world, SoDragger* dragger);
+    static void bottomDraggerCB(void* world, SoDragger* dragger);
+    static void mousePressCB(void* world, SoEventCallback* node);
+
+    // The shadow plane and the axles' floors lie this far above the
+    // table's bottom.
+    static constexpr float floorOffset = 0.05f;
+
+    // One setting of a new piece (a field string for a part, or for the
+    // piece itself).
+    struct PieceSetting;
+
+  private:
+    // The steps every add-new operation shares once the piece is made and
+    // set up: world, active plane, scene, selection.  Takes over the
+    // creation reference of `piece`.
+    void placeNewPiece(MechPiece* piece);
+    // Makes a piece of the named class and applies its settings; NULL if
+    // the class is not registered.
+    MechPiece* makePiece(const char* className, const PieceSetting* settings);
+    void fitTableTop(const SbBox3f& smallest, int includeShadow);
+    // Takes a node out of its group in the scene; FALSE if it is not a
+    // child of a group there.
+    SbBool removeFromScene(SoNode* node);
+    void registerTableTopCallbacks();
+    void unregisterTableTopCallbacks();
+    void activePlaneMoved();
+    void bottomMoved();
+    void mousePressed(SoEventCallback* node);
+
+    // The table-top draggers the world's callbacks are on (referenced).
+    SoDragger* activePlaneDragger;
+    SoDragger* bottomDragger;
+};
+
+#endif

@@ -1,0 +1,278 @@
+// Start-up helpers without a window: the command line, the resource file
+// and the scene files, with the exact messages a user sees.
+
+#include "ZembrelApp.h"
+#include "ZembrelClasses.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/lists/SbStringList.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoFile.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The toolkit's own read complaints would mix with the program's messages.
+void quietReadErrors(const SoError*, void*) {}
+
+class ZembrelAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        initZembrelClasses();
+        SoReadError::setHandlerCallback(quietReadErrors, NULL);
+        char pattern[] = "/tmp/zembrelapp-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+        searchDirs = SoInput::getDirectories().getLength();
+    }
+
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(oldCwd), 0);
+        // Folders the reads put in front of the search path.
+        while (SoInput::getDirectories().getLength() > searchDirs) {
+            SbString first = *SoInput::getDirectories()[0];
+            SoInput::removeDirectory(first.getString());
+        }
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::string path = dir + "/" + name;
+        std::string::size_type slash = path.rfind('/');
+        std::string cmd = "mkdir -p '" + path.substr(0, slash) + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs readSceneFiles over the names; returns what it wrote to stderr.
+    std::string read(std::vector<std::string> names, SoSeparator*& scene)
+    {
+        std::vector<char*> argv;
+        for (std::string& n : names)
+            argv.push_back(&n[0]);
+        testing::internal::CaptureStderr();
+        scene = ZembrelApp::readSceneFiles((int)argv.size(), argv.empty() ? nullptr : argv.data());
+        if (scene != nullptr)
+            scene->ref();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    std::string dir;
+    char oldCwd[4096];
+    int searchDirs = 0;
+};
+
+// --- command line --------------------------------------------------------
+
+TEST_F(ZembrelAppTest, HelpAndUnknownOptionsPrintTheUsageAndExitWithZero)
+{
+    // The whole text, byte for byte, is checked on the program itself
+    // (tests/commandLine.sh); here the option handling.
+    const char* usage = "Usage: zembrel-test \\[ -hq\\] \\[ infiles \\]\n\t-h ";
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {{{"-h"}}, {{"-x"}}, {{"-q", "-h", "a.iv"}}, {{"-hq"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"zembrel-test"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EXIT(
+            {
+                std::vector<char*> argv;
+                for (std::string& a : args)
+                    argv.push_back(&a[0]);
+                argv.push_back(nullptr);
+                ZembrelApp::parseCommandLine((int)args.size(), argv.data());
+            },
+            ::testing::ExitedWithCode(0), usage)
+            << c.args[0];
+    }
+}
+
+TEST_F(ZembrelAppTest, QuietOptionAndSceneFileNames)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int audio;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{}, 1, {}},
+        {{"-q"}, 0, {}},
+        {{"a.iv", "dir/b.iv"}, 1, {"a.iv", "dir/b.iv"}},
+        {{"-q", "a.iv"}, 0, {"a.iv"}},
+        {{"-q", "--", "-h"}, 0, {"-h"}},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"zembrel"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        ZembrelApp::audioWanted = 1;
+        ZembrelApp::parseCommandLine((int)args.size(), argv.data());
+        EXPECT_EQ(ZembrelApp::audioWanted, c.audio);
+        ASSERT_EQ(ZembrelApp::sceneFileCount, (int)c.files.size());
+        ASSERT_NE(ZembrelApp::sceneFileNames, nullptr);   // room for one name always
+        for (size_t i = 0; i < c.files.size(); i++)
+            EXPECT_EQ(c.files[i], ZembrelApp::sceneFileNames[i]);
+    }
+}
+
+// --- scene files ---------------------------------------------------------
+
+TEST_F(ZembrelAppTest, NoFilesReadsNothingAndSaysNothing)
+{
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({}, scene), "");
+    EXPECT_EQ(scene, nullptr);
+}
+
+TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
+{
+    const std::string good = write("good.iv", "#Inventor V2.1 ascii\nCube {}\n");
+    const std::string bad = write("bad.iv", "#Inventor V2.1 ascii\nCube { width }\n");
+    const std::string notInventor = write("text.iv", "just some words\n");
+    const std::string missing = dir + "/missing.iv";
+    // unreadable: a file that exists could not be read (so a Save must
+    // not write over it); a missing file is simply new.
+    struct Case {
+        std::vector<std::string> names;
+        std::string message;
+        int unreadable;
+    } cases[] = {
+        {{missing}, "Error opening file " + missing + "\n", FALSE},
+        {{dir}, "Error reading file " + dir + "\n", TRUE},   // a folder opens, but reads as nothing
+        {{bad}, "Error reading file " + bad + "\n", TRUE},
+        {{notInventor}, "Error reading file " + notInventor + "\n", TRUE},
+        {{good, missing}, "Error opening file " + missing + "\n", FALSE},
+        {{missing, good}, "Error opening file " + missing + "\n", FALSE},
+        {{good, bad}, "Error reading file " + bad + "\n", TRUE},
+        {{notInventor, good}, "Error reading file " + notInventor + "\n", TRUE},
+    };
+    for (Case& c : cases) {
+        SoSeparator* scene = nullptr;
+        ZembrelApp::sceneFileUnreadable = !c.unreadable;
+        EXPECT_EQ(read(c.names, scene), "Reading file(s)...\n" + c.message) << c.names[0];
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_EQ(ZembrelApp::sceneFileUnreadable, c.unreadable) << c.names[0];
+        if (scene)
+            scene->unref();
+    }
+    SoSeparator* scene = nullptr;
+    ZembrelApp::sceneFileUnreadable = TRUE;
+    read({good}, scene);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, SeveralFilesMakeOneSceneOfAllTopLevelNodesInOrder)
+{
+    const std::string a = write("a.iv", "#Inventor V2.1 ascii\nCube {}\nSphere {}\n");
+    const std::string b = write("b.iv", "#Inventor V2.1 ascii\nSeparator { Cone {} }\nCube {}\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({a, b}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    const char* expected[] = {"Cube", "Sphere", "Separator", "Cube"};
+    ASSERT_EQ(scene->getNumChildren(), 4);
+    for (int i = 0; i < 4; i++)
+        EXPECT_STREQ(scene->getChild(i)->getTypeId().getName().getString(), expected[i]);
+    EXPECT_EQ(scene->getRefCount(), 1);   // handed over unreferenced
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, OneFileIsReadWhole)
+{
+    const std::string a = write("a.iv", "#Inventor V2.1 ascii\nCube {}\nSphere {}\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({a}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getNumChildren(), 2);
+    EXPECT_TRUE(scene->getChild(1)->isOfType(SoSphere::getClassTypeId()));
+    EXPECT_EQ(scene->getRefCount(), 1);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, FilesReferredToAreFoundBesideTheSceneFile)
+{
+    // The scene names "part.iv" with no folder; it lies next to the scene,
+    // not in the working directory.
+    write("dir/sub/part.iv", "#Inventor V2.1 ascii\nCube {}\n");
+    write("dir/sub/x.iv", "#Inventor V2.1 ascii\nFile { name \"part.iv\" }\n");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    for (int files = 1; files <= 2; files++) {
+        std::vector<std::string> names(files, "dir/sub/x.iv");
+        SoSeparator* scene = nullptr;
+        EXPECT_EQ(read(names, scene), "Reading file(s)...\n");
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->getNumChildren(), files);
+        SoFile* file = dynamic_cast<SoFile*>(scene->getChild(0));
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->getChildren()->getLength(), 1);
+        EXPECT_TRUE((*file->getChildren())[0]->isOfType(SoCube::getClassTypeId()));
+        EXPECT_STREQ(SoInput::getDirectories()[0]->getString(), "dir/sub");
+        scene->unref();
+    }
+}
+
+// --- resource file -------------------------------------------------------
+
+TEST_F(ZembrelAppTest, ResourceFileMissingOrUnreadableIsReportedAndStartUpGoesOn)
+{
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    unsetenv("INVENTORIUM_DATA_DIR");
+    const std::string head = "ERROR in readResources \n";
+    struct Case {
+        const char* content;   // NULL: no file
+        std::string message;
+    } cases[] = {
+        {NULL, head + "      Can't read resources since the file linkagesResourceFile.iv was not found\n"},
+        {"not an inventor file\n", head + "      Result of reading resources is NULL\n"},
+    };
+    for (const Case& c : cases) {
+        std::remove("linkagesResourceFile.iv");
+        if (c.content)
+            write("linkagesResourceFile.iv", c.content);
+        testing::internal::CaptureStderr();
+        ZembrelApp::readResources();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    }
+}
+
+TEST_F(ZembrelAppTest, ResourceFileIsFoundInTheSearchPathAndKeptAlive)
+{
+    write("res/linkagesResourceFile.iv",
+          "#Inventor V2.1 ascii\nSeparator { DEF zembrelTestResource Cube { width 7 } }\n");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    SoInput::addDirectoryFirst((dir + "/res").c_str());
+    testing::internal::CaptureStderr();
+    ZembrelApp::readResources();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(ZembrelApp::resources, nullptr);
+    SoCube* cube = dynamic_cast<SoCube*>(SoNode::getByName("zembrelTestResource"));
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->width.getValue(), 7);
+    EXPECT_GE(ZembrelApp::resources->getRefCount(), 1);
+}
+
+} // namespace
