@@ -325,7 +325,7 @@ bool
 Solver::setUpRuns()
 {
     const Spec* spec = line->getSpec();
-    numRuns = spec ? spec->numRuns : 0;
+    numRuns = spec ? std::min(spec->numRuns, static_cast<int>(spec->runs.size())) : 0;
     runs.assign(numRuns, Run{0, 0, 0, 0, 0});
     painted.assign(numRuns, 0);
     int n = line->length;
