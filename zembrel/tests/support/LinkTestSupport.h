@@ -1,8 +1,9 @@
 #ifndef ZEMBREL_LINK_TEST_SUPPORT_H
 #define ZEMBREL_LINK_TEST_SUPPORT_H
 
-// Small helpers for the link tests: the parts resource file, scenes written
-// to and read from memory, and finding pieces in a scene.
+// Small helpers for the zembrel tests (links, axles, the work surface): the
+// parts resource file, scenes written to and read from memory, private
+// parts of a kit, and finding pieces in a scene.
 
 #include <Inventor/SbVec3f.h>
 #include <Inventor/SoType.h>
