@@ -1,10 +1,10 @@
 #include "AxleDraggerSupport.h"
 
 #include "EncloseEngine.h"
+#include "KitParts.h"
 #include "MechPiece.h"
 
 #include <Inventor/nodekits/SoBaseKit.h>
-#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -15,13 +15,8 @@ namespace AxleDraggerSupport {
 void
 stopNotifyingOnAllParts(SoBaseKit* kit)
 {
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-    // Entry 0 is the kit itself.
-    for (int i = 1; i < catalog->getNumEntries(); i++) {
-        SoField* f = kit->getField(catalog->getName(i));
-        if (f && f->isOfType(SoSFNode::getClassTypeId()))
-            MechPiece::makeNodeFieldStopNotifying(*static_cast<SoSFNode*>(f));
-    }
+    KitParts::forEach(kit,
+                      [](const SbName&, SoSFNode& f) { MechPiece::makeNodeFieldStopNotifying(f); });
 }
 
 SoNode*
