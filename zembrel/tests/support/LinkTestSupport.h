@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class DoubleStrut;
 class SoNode;
 class SoSeparator;
 
@@ -41,6 +42,11 @@ void processSensors();
 SoNode* partNode(SoNode* kit, const char* name);
 
 bool near(const SbVec3f& a, const SbVec3f& b, float tolerance = 1e-4f);
+
+// A new double strut as the palette makes it: a triangle with its joint at
+// (0, 2.732, 0), both bars 2 long, its ends at (-1.5, 1, 0) and
+// (1.5, 1, 0).  Not referenced.
+DoubleStrut* paletteDoubleStrut();
 
 }  // namespace linktest
 
