@@ -79,19 +79,19 @@ Arrow::registerSizingCallbacks(SoDragger* dragger)
 Axle*
 Arrow::getOriginAxle()
 {
-    return static_cast<Axle*>(getAnyPart("originAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("originAxle");
 }
 
 Axle*
 Arrow::getDirPointAxle()
 {
-    return static_cast<Axle*>(getAnyPart("dirPointAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("dirPointAxle");
 }
 
 Axle*
 Arrow::getInertAxle()
 {
-    return static_cast<Axle*>(getAnyPart("inertAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("inertAxle");
 }
 
 SbBool

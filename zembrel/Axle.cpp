@@ -633,6 +633,10 @@ Axle::findAxleToFollow()
         Axle* c = AxleWorld::axleAt(world, i);
         if (!c || c == this || c->leadingAxle.getValue() != nullptr)
             continue;
+        // A piece's hidden helper axles (a double arrow's direction points,
+        // a bell's tips) show nothing to drop onto, and may lie anywhere.
+        if (!c->isShowingParts())
+            continue;
         const SbVec3f q = c->origin.getValue();
         const float dx = p[0] - q[0];
         const float dy = p[1] - q[1];

@@ -1,23 +1,22 @@
 #include "AxleDraggerSupport.h"
 
+#include "EncloseEngine.h"
+#include "KitParts.h"
 #include "MechPiece.h"
 
 #include <Inventor/nodekits/SoBaseKit.h>
-#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
 
 namespace AxleDraggerSupport {
 
 void
 stopNotifyingOnAllParts(SoBaseKit* kit)
 {
-    const SoNodekitCatalog* catalog = kit->getNodekitCatalog();
-    // Entry 0 is the kit itself.
-    for (int i = 1; i < catalog->getNumEntries(); i++) {
-        SoField* f = kit->getField(catalog->getName(i));
-        if (f && f->isOfType(SoSFNode::getClassTypeId()))
-            MechPiece::makeNodeFieldStopNotifying(*static_cast<SoSFNode*>(f));
-    }
+    KitParts::forEach(kit,
+                      [](const SbName&, SoSFNode& f) { MechPiece::makeNodeFieldStopNotifying(f); });
 }
 
 SoNode*
@@ -42,6 +41,76 @@ setDragging(SoPickStyle* style, int flag)
     const int wanted = flag ? SoPickStyle::SHAPE : SoPickStyle::UNPICKABLE;
     if (style->style.getValue() != wanted)
         style->style = wanted;
+}
+
+void
+setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch, int flag)
+{
+    setDragging(style, flag);
+    const int geometry = flag ? normalGeometry : inertGeometry;
+    SoInteractionKit::setSwitchValue(translatorSwitch, geometry);
+    if (scaledSwitch)
+        SoInteractionKit::setSwitchValue(scaledSwitch, geometry);
+}
+
+void
+alwaysTraverse(SoSeparator* top)
+{
+    top->renderCaching = SoSeparator::OFF;
+    top->boundingBoxCaching = SoSeparator::OFF;
+    top->renderCulling = SoSeparator::OFF;
+    top->pickCulling = SoSeparator::OFF;
+}
+
+void
+connectBounds(EncloseEngine* encloser, SoTransform* xf, SoSwitch* ok)
+{
+    MechPiece::connectFromEngine(&encloser->translation, &xf->translation);
+    MechPiece::connectFromEngine(&encloser->scaleFactor, &xf->scaleFactor);
+    MechPiece::connectFromEngine(&encloser->switcher, &ok->whichChild);
+}
+
+void
+disconnectBounds(SoTransform* xf, SoSwitch* ok)
+{
+    if (xf) {
+        MechPiece::disconnectField(xf->translation, nullptr);
+        MechPiece::disconnectField(xf->scaleFactor, nullptr);
+    }
+    if (ok)
+        MechPiece::disconnectField(ok->whichChild, nullptr);
+}
+
+void
+setOwnCallbacks(SoDragger* dragger, SbBool& added, SbBool on, SoDraggerCB* start,
+                SoDraggerCB* finish)
+{
+    if (on == added)
+        return;
+    if (on) {
+        dragger->addStartCallback(start);
+        dragger->addFinishCallback(finish);
+    } else {
+        dragger->removeStartCallback(start);
+        dragger->removeFinishCallback(finish);
+    }
+    added = on;
+}
+
+void
+dragStarted(SoSwitch* scaledSwitch, SoField& translation)
+{
+    SoInteractionKit::setSwitchValue(scaledSwitch, activeGeometry);
+    if (translation.isConnected() && translation.isConnectionEnabled())
+        translation.enableConnection(FALSE);
+}
+
+void
+dragFinished(SoSwitch* scaledSwitch, SoField& translation)
+{
+    SoInteractionKit::setSwitchValue(scaledSwitch, normalGeometry);
+    if (translation.isConnected() && !translation.isConnectionEnabled())
+        translation.enableConnection(TRUE);
 }
 
 } // namespace AxleDraggerSupport

@@ -44,11 +44,7 @@ AxleLeg::AxleLeg()
 
     stopNotifyingOnAllParts(this);
 
-    SoSeparator* top = SO_GET_ANY_PART(this, "topSeparator", SoSeparator);
-    top->renderCaching = SoSeparator::OFF;
-    top->boundingBoxCaching = SoSeparator::OFF;
-    top->renderCulling = SoSeparator::OFF;
-    top->pickCulling = SoSeparator::OFF;
+    alwaysTraverse(SO_GET_ANY_PART(this, "topSeparator", SoSeparator));
 
     heightOf = new SoCalculator;
     heightOf->ref();
@@ -107,11 +103,8 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
         MechPiece::connectFromField(&yMin, &yEncloser->yMin);
         MechPiece::connectFromEngine(&heightOf->oa, &yEncloser->yMax);
 
-        SoTransform* xf = SO_GET_ANY_PART(this, "yBoundsXf", SoTransform);
-        MechPiece::connectFromEngine(&yEncloser->translation, &xf->translation);
-        MechPiece::connectFromEngine(&yEncloser->scaleFactor, &xf->scaleFactor);
-        SoSwitch* ok = SO_GET_ANY_PART(this, "yBoundsOkSwitch", SoSwitch);
-        MechPiece::connectFromEngine(&yEncloser->switcher, &ok->whichChild);
+        connectBounds(yEncloser, SO_GET_ANY_PART(this, "yBoundsXf", SoTransform),
+                      SO_GET_ANY_PART(this, "yBoundsOkSwitch", SoSwitch));
 
         setDraggable(isDraggable());
 
@@ -125,12 +118,8 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
     MechPiece::disconnectField(heightOf->A, nullptr);
     MechPiece::disconnectField(yEncloser->yMin, nullptr);
     MechPiece::disconnectField(yEncloser->yMax, nullptr);
-    if (SoTransform* xf = SO_CHECK_ANY_PART(this, "yBoundsXf", SoTransform)) {
-        MechPiece::disconnectField(xf->translation, nullptr);
-        MechPiece::disconnectField(xf->scaleFactor, nullptr);
-    }
-    if (SoSwitch* ok = SO_CHECK_ANY_PART(this, "yBoundsOkSwitch", SoSwitch))
-        MechPiece::disconnectField(ok->whichChild, nullptr);
+    disconnectBounds(SO_CHECK_ANY_PART(this, "yBoundsXf", SoTransform),
+                     SO_CHECK_ANY_PART(this, "yBoundsOkSwitch", SoSwitch));
     inherited::setUpConnections(FALSE, FALSE);
     connectionsSetUp = FALSE;
     return TRUE;
@@ -139,16 +128,8 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
 void
 AxleLeg::setOwnCallbacks(SbBool on)
 {
-    if (on == ownCallbacksAdded)
-        return;
-    if (on) {
-        addStartCallback(AxleLeg::startCB);
-        addFinishCallback(AxleLeg::finishCB);
-    } else {
-        removeStartCallback(AxleLeg::startCB);
-        removeFinishCallback(AxleLeg::finishCB);
-    }
-    ownCallbacksAdded = on;
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleLeg::startCB,
+                                        AxleLeg::finishCB);
 }
 
 int
@@ -160,11 +141,10 @@ AxleLeg::isDraggable()
 void
 AxleLeg::setDraggable(int flag)
 {
-    setDragging(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle), flag);
-    setSwitchValue(SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
-                   flag ? normalGeometry : inertGeometry);
-    setSwitchValue(SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch),
-                   flag ? normalGeometry : inertGeometry);
+    AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
+                                     SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
+                                     SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch),
+                                     flag);
 }
 
 void
@@ -193,15 +173,13 @@ AxleLeg::finishCB(void*, SoDragger* d)
 void
 AxleLeg::dragStarted()
 {
-    setSwitchValue(SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch), activeGeometry);
-    if (translation.isConnected() && translation.isConnectionEnabled())
-        translation.enableConnection(FALSE);
+    AxleDraggerSupport::dragStarted(SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch),
+                                    translation);
 }
 
 void
 AxleLeg::dragFinished()
 {
-    setSwitchValue(SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch), normalGeometry);
-    if (translation.isConnected() && !translation.isConnectionEnabled())
-        translation.enableConnection(TRUE);
+    AxleDraggerSupport::dragFinished(SO_GET_ANY_PART(this, "yScaledTranslatorSwitch", SoSwitch),
+                                     translation);
 }

@@ -68,9 +68,9 @@ AxlePin::isDraggable()
 void
 AxlePin::setDraggable(int flag)
 {
-    setDragging(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle), flag);
-    setSwitchValue(SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
-                   flag ? normalGeometry : inertGeometry);
+    AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
+                                     SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch), nullptr,
+                                     flag);
 }
 
 void

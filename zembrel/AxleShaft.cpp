@@ -47,11 +47,7 @@ AxleShaft::AxleShaft()
 
     stopNotifyingOnAllParts(this);
 
-    SoSeparator* top = SO_GET_ANY_PART(this, "topSeparator", SoSeparator);
-    top->renderCaching = SoSeparator::OFF;
-    top->boundingBoxCaching = SoSeparator::OFF;
-    top->renderCulling = SoSeparator::OFF;
-    top->pickCulling = SoSeparator::OFF;
+    alwaysTraverse(SO_GET_ANY_PART(this, "topSeparator", SoSeparator));
 
     zEncloser = new EncloseEngine;
     zEncloser->ref();
@@ -109,11 +105,8 @@ AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
         MechPiece::connectFromField(&zMin, &zEncloser->zMin);
         MechPiece::connectFromField(&zMax, &zEncloser->zMax);
 
-        SoTransform* xf = SO_GET_ANY_PART(this, "zBoundsXf", SoTransform);
-        MechPiece::connectFromEngine(&zEncloser->translation, &xf->translation);
-        MechPiece::connectFromEngine(&zEncloser->scaleFactor, &xf->scaleFactor);
-        SoSwitch* ok = SO_GET_ANY_PART(this, "zBoundsOkSwitch", SoSwitch);
-        MechPiece::connectFromEngine(&zEncloser->switcher, &ok->whichChild);
+        connectBounds(zEncloser, SO_GET_ANY_PART(this, "zBoundsXf", SoTransform),
+                      SO_GET_ANY_PART(this, "zBoundsOkSwitch", SoSwitch));
 
         setDraggable(isDraggable());
 
@@ -131,12 +124,8 @@ AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
         MechPiece::disconnectField(rot->angle, nullptr);
     MechPiece::disconnectField(zEncloser->zMin, nullptr);
     MechPiece::disconnectField(zEncloser->zMax, nullptr);
-    if (SoTransform* xf = SO_CHECK_ANY_PART(this, "zBoundsXf", SoTransform)) {
-        MechPiece::disconnectField(xf->translation, nullptr);
-        MechPiece::disconnectField(xf->scaleFactor, nullptr);
-    }
-    if (SoSwitch* ok = SO_CHECK_ANY_PART(this, "zBoundsOkSwitch", SoSwitch))
-        MechPiece::disconnectField(ok->whichChild, nullptr);
+    disconnectBounds(SO_CHECK_ANY_PART(this, "zBoundsXf", SoTransform),
+                     SO_CHECK_ANY_PART(this, "zBoundsOkSwitch", SoSwitch));
     inherited::setUpConnections(FALSE, FALSE);
     connectionsSetUp = FALSE;
     return TRUE;
@@ -145,16 +134,8 @@ AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
 void
 AxleShaft::setOwnCallbacks(SbBool on)
 {
-    if (on == ownCallbacksAdded)
-        return;
-    if (on) {
-        addStartCallback(AxleShaft::startCB);
-        addFinishCallback(AxleShaft::finishCB);
-    } else {
-        removeStartCallback(AxleShaft::startCB);
-        removeFinishCallback(AxleShaft::finishCB);
-    }
-    ownCallbacksAdded = on;
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleShaft::startCB,
+                                        AxleShaft::finishCB);
 }
 
 int
@@ -166,11 +147,10 @@ AxleShaft::isDraggable()
 void
 AxleShaft::setDraggable(int flag)
 {
-    setDragging(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle), flag);
-    setSwitchValue(SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
-                   flag ? normalGeometry : inertGeometry);
-    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch),
-                   flag ? normalGeometry : inertGeometry);
+    AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
+                                     SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),
+                                     SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch),
+                                     flag);
 }
 
 void
@@ -200,16 +180,13 @@ AxleShaft::finishCB(void*, SoDragger* d)
 void
 AxleShaft::dragStarted()
 {
-    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch), activeGeometry);
-    // While the user drags, the shaft follows the mouse, not its master.
-    if (translation.isConnected() && translation.isConnectionEnabled())
-        translation.enableConnection(FALSE);
+    AxleDraggerSupport::dragStarted(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch),
+                                    translation);
 }
 
 void
 AxleShaft::dragFinished()
 {
-    setSwitchValue(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch), normalGeometry);
-    if (translation.isConnected() && !translation.isConnectionEnabled())
-        translation.enableConnection(TRUE);
+    AxleDraggerSupport::dragFinished(SO_GET_ANY_PART(this, "zScaledTranslatorSwitch", SoSwitch),
+                                     translation);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 
+#include "KitParts.h"
 #include "MechPiece.h"
 
 SO_KIT_SOURCE(GraphPaper);
@@ -182,11 +183,7 @@ void
 GraphPaper::setDefaultOnNonWritingFields()
 {
     inherited::setDefaultOnNonWritingFields();
-    const SoNodekitCatalog *catalog = getNodekitCatalog();
-    for (int i = 1; i < catalog->getNumEntries(); ++i) {
-        if (SoField *field = getField(catalog->getName(i)))
-            field->setDefault(TRUE);
-    }
+    KitParts::setAllDefault(this);
 }
 
 void

@@ -1,5 +1,7 @@
 #include "LinkBase.h"
 
+#include "Axle.h"
+
 #include <Inventor/SbString.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -176,6 +178,27 @@ SbPList*
 LinkBase::getAxlePtrs()
 {
     return inherited::getAxlePtrs();
+}
+
+Axle*
+LinkBase::getAxlePart(const char* partName)
+{
+    return static_cast<Axle*>(getAnyPart(partName, FALSE, FALSE, FALSE));
+}
+
+SbPList*
+LinkBase::holdAxles(SbPList* list, Axle* a, Axle* b)
+{
+    const int present = (a ? 1 : 0) + (b ? 1 : 0);
+    if (list->getLength() == present && (!a || list->find(a) >= 0) &&
+        (!b || list->find(b) >= 0))
+        return list;
+    list->truncate(0);
+    if (a)
+        list->append(a);
+    if (b)
+        list->append(b);
+    return list;
 }
 
 void

@@ -16,6 +16,7 @@
 
 #include <Inventor/fields/SoSFBool.h>
 
+class Axle;
 class SoFieldSensor;
 class SoSensor;
 
@@ -63,6 +64,14 @@ class LinkBase : public MechPiece {
     // The error material: the resource "linkBaseErrorMaterial", or a
     // built-in one when the resource file lacks it.
     static SoNode* getErrorMaterial();
+
+    // The axle in the named part, or NULL while the part is empty.
+    Axle* getAxlePart(const char* partName);
+
+    // Makes list the axles a link owns: a and b, those that are not NULL,
+    // in that order.  A list that holds exactly those already is left as it
+    // is.  Returns list.
+    static SbPList* holdAxles(SbPList* list, Axle* a, Axle* b = NULL);
 
   private:
     void errorSensorFired();

@@ -1,8 +1,9 @@
 #include "MechPiece.h"
 
+#include "KitParts.h"
+
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/engines/SoEngineOutput.h>
-#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/SoOutput.h>
 
@@ -150,12 +151,8 @@ MechPiece::setNestedConnections(SbBool onOff)
     // The toolkit decides whether a part must be written by looking into
     // it before the part's own counting: pieces held as parts (at any
     // depth) take their connections down together with their owner.
-    const SoNodekitCatalog* catalog = getNodekitCatalog();
-    for (int i = 1; i < catalog->getNumEntries(); i++) {
-        SoField* f = getField(catalog->getName(i));
-        if (!f || !f->isOfType(SoSFNode::getClassTypeId()))
-            continue;
-        SoNode* part = static_cast<SoSFNode*>(f)->getValue();
+    KitParts::forEach(this, [this, onOff](const SbName&, SoSFNode& f) {
+        SoNode* part = f.getValue();
         if (part && part != this && part->isOfType(MechPiece::getClassTypeId())) {
             MechPiece* piece = static_cast<MechPiece*>(part);
             if (!onOff)
@@ -164,7 +161,7 @@ MechPiece::setNestedConnections(SbBool onOff)
             if (onOff)
                 piece->setUpConnections(TRUE, FALSE);
         }
-    }
+    });
 }
 
 void

@@ -70,13 +70,13 @@ RigidStrut::registerCallbacks(Axle* axle)
 Axle*
 RigidStrut::getOriginAxle()
 {
-    return static_cast<Axle*>(getAnyPart("originAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("originAxle");
 }
 
 Axle*
 RigidStrut::getEndPointAxle()
 {
-    return static_cast<Axle*>(getAnyPart("endPointAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("endPointAxle");
 }
 
 SbBool
@@ -167,19 +167,7 @@ RigidStrut::endAxleDragFinished()
 SbPList*
 RigidStrut::getAxlePtrs()
 {
-    SbPList* list = inherited::getAxlePtrs();
-    Axle* a = getOriginAxle();
-    Axle* b = getEndPointAxle();
-    const int present = (a ? 1 : 0) + (b ? 1 : 0);
-    if (list->getLength() == present && (!a || list->find(a) >= 0) &&
-        (!b || list->find(b) >= 0))
-        return list;
-    list->truncate(0);
-    if (a)
-        list->append(a);
-    if (b)
-        list->append(b);
-    return list;
+    return holdAxles(inherited::getAxlePtrs(), getOriginAxle(), getEndPointAxle());
 }
 
 void

@@ -45,13 +45,13 @@ Strut::~Strut()
 Axle*
 Strut::getOriginAxle()
 {
-    return static_cast<Axle*>(getAnyPart("originAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("originAxle");
 }
 
 Axle*
 Strut::getEndPointAxle()
 {
-    return static_cast<Axle*>(getAnyPart("endPointAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("endPointAxle");
 }
 
 SbBool
@@ -112,19 +112,7 @@ Strut::setZPlane(float z)
 SbPList*
 Strut::getAxlePtrs()
 {
-    SbPList* list = inherited::getAxlePtrs();
-    Axle* a = getOriginAxle();
-    Axle* b = getEndPointAxle();
-    const int present = (a ? 1 : 0) + (b ? 1 : 0);
-    if (list->getLength() == present && (!a || list->find(a) >= 0) &&
-        (!b || list->find(b) >= 0))
-        return list;
-    list->truncate(0);
-    if (a)
-        list->append(a);
-    if (b)
-        list->append(b);
-    return list;
+    return holdAxles(inherited::getAxlePtrs(), getOriginAxle(), getEndPointAxle());
 }
 
 void

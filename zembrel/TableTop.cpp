@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "GraphPaper.h"
+#include "KitParts.h"
 
 #include "MechPiece.h"
 
@@ -135,14 +136,10 @@ TableTop::TableTop()
     SO_KIT_INIT_INSTANCE();
 
     // Every part field but the active-plane square's stops notifying.
-    const SoNodekitCatalog *catalog = getNodekitCatalog();
-    for (int i = 1; i < catalog->getNumEntries(); ++i) {
-        if (catalog->getName(i) == SbName("activePlaneGeom"))
-            continue;
-        SoField *field = getField(catalog->getName(i));
-        if (field && field->isOfType(SoSFNode::getClassTypeId()))
-            MechPiece::makeNodeFieldStopNotifying(*static_cast<SoSFNode *>(field));
-    }
+    KitParts::forEach(this, [](const SbName &name, SoSFNode &field) {
+        if (name != "activePlaneGeom")
+            MechPiece::makeNodeFieldStopNotifying(field);
+    });
 
     set("nearLeftDraggerRot", "axis X angle 1.57079");
     set("farLeftDraggerRot", "axis X angle 1.57079");
@@ -268,11 +265,7 @@ void
 TableTop::setDefaultOnNonWritingFields()
 {
     inherited::setDefaultOnNonWritingFields();
-    const SoNodekitCatalog *catalog = getNodekitCatalog();
-    for (int i = 1; i < catalog->getNumEntries(); ++i) {
-        if (SoField *field = getField(catalog->getName(i)))
-            field->setDefault(TRUE);
-    }
+    KitParts::setAllDefault(this);
     // The paper's edges and the draggers' positions follow from the fields
     // as well.
     if (GraphPaper *paper = static_cast<GraphPaper *>(getAnyPart("graphPaper", FALSE, FALSE, FALSE))) {

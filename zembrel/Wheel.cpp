@@ -96,13 +96,13 @@ Wheel::registerSizingCallback(SoDragger* dragger)
 Axle*
 Wheel::getOriginAxle()
 {
-    return static_cast<Axle*>(getAnyPart("originAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("originAxle");
 }
 
 Axle*
 Wheel::getInertAxle()
 {
-    return static_cast<Axle*>(getAnyPart("inertAxle", FALSE, FALSE, FALSE));
+    return getAxlePart("inertAxle");
 }
 
 SbBool
@@ -260,19 +260,7 @@ Wheel::setZPlane(float z)
 SbPList*
 Wheel::getAxlePtrs()
 {
-    SbPList* list = inherited::getAxlePtrs();
-    Axle* a = getOriginAxle();
-    Axle* b = getInertAxle();
-    const int present = (a ? 1 : 0) + (b ? 1 : 0);
-    if (list->getLength() == present && (!a || list->find(a) >= 0) &&
-        (!b || list->find(b) >= 0))
-        return list;
-    list->truncate(0);
-    if (a)
-        list->append(a);
-    if (b)
-        list->append(b);
-    return list;
+    return holdAxles(inherited::getAxlePtrs(), getOriginAxle(), getInertAxle());
 }
 
 void

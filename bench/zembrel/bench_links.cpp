@@ -20,6 +20,7 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,11 +102,24 @@ allAxles(Mechanism& m)
 
 enum Reading { TRAVERSE, AXLES_ONLY };
 
-// Seconds per step over the given number of steps.  A step turns every
-// wheel, then reads the mechanism: a bounding-box traversal reads every
-// driven transform as a render does; reading the axles alone pulls the
-// link engines and skips the drawing nodes.
-double
+// Counts the changes that reach the top of the scene: every field write
+// that notifies (the driven transforms of the links do not) ends there.
+void
+countCB(void* data, SoSensor*)
+{
+    ++*static_cast<long*>(data);
+}
+
+struct Result {
+    double seconds;    // per step
+    double changes;    // notifications reaching the scene's root, per step
+};
+
+// One run over the given number of steps.  A step turns every wheel, then
+// reads the mechanism: a bounding-box traversal reads every driven
+// transform as a render does; reading the axles alone pulls the link
+// engines and skips the drawing nodes.
+Result
 run(Mechanism& m, int steps, Reading reading)
 {
     SoGetBoundingBoxAction bbox(SbViewportRegion(640, 480));
@@ -119,6 +133,10 @@ run(Mechanism& m, int steps, Reading reading)
         }
     };
     read();
+    long changes = 0;
+    SoNodeSensor sensor(countCB, &changes);
+    sensor.setPriority(0);
+    sensor.attach(m.root);
     const auto t0 = std::chrono::steady_clock::now();
     for (int s = 0; s < steps; s++) {
         for (Wheel* w : m.wheels) {
@@ -128,20 +146,25 @@ run(Mechanism& m, int steps, Reading reading)
         read();
     }
     const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / steps;
+    sensor.detach();
+    return {std::chrono::duration<double>(t1 - t0).count() / steps, (double)changes / steps};
 }
 
 // The best of a few alternating runs with and without forced writes, so
 // that both see the same machine state.
 void
-measure(Mechanism& m, int steps, Reading reading, double& checked, double& forced)
+measure(Mechanism& m, int steps, Reading reading, Result& checked, Result& forced)
 {
-    checked = forced = 1e30;
+    checked.seconds = forced.seconds = 1e30;
     for (int rep = 0; rep < 3; rep++) {
         CheckingEngine::setForceWrites(FALSE);
-        checked = std::min(checked, run(m, steps, reading));
+        Result c = run(m, steps, reading);
         CheckingEngine::setForceWrites(TRUE);
-        forced = std::min(forced, run(m, steps, reading));
+        Result f = run(m, steps, reading);
+        if (c.seconds < checked.seconds)
+            checked = c;
+        if (f.seconds < forced.seconds)
+            forced = f;
     }
     CheckingEngine::setForceWrites(FALSE);
 }
@@ -158,20 +181,22 @@ main()
     std::printf("bench_links: N pieces = N/2 wheels + N/2 double struts, every wheel turned\n"
                 "%.2f rad per step; best of 3 runs, change-only writes vs forced writes\n\n",
                 kStep);
-    std::printf("%-16s %7s %12s %12s %8s %13s\n", "read per step", "pieces", "step (ms)",
-                "forced (ms)", "saved", "us per piece");
+    std::printf("%-13s %6s %10s %11s %7s %10s %11s %11s\n", "read per step", "pieces",
+                "step (ms)", "forced (ms)", "saved", "us/piece", "changes", "forced");
     const Reading readings[] = {TRAVERSE, AXLES_ONLY};
     for (Reading reading : readings) {
         for (int n : sizes) {
             const int steps = std::max(4, 4000 / n);
             Mechanism m = build(n);
             run(m, 2, reading);
-            double checked, forced;
+            Result checked = {0, 0}, forced = {0, 0};
             measure(m, steps, reading, checked, forced);
             m.root->unref();
-            std::printf("%-16s %7d %12.3f %12.3f %7.1f%% %13.2f\n",
-                        reading == TRAVERSE ? "bounding box" : "axles only", n, checked * 1e3,
-                        forced * 1e3, 100.0 * (forced - checked) / forced, checked * 1e6 / n);
+            std::printf("%-13s %6d %10.3f %11.3f %6.1f%% %10.2f %11.0f %11.0f\n",
+                        reading == TRAVERSE ? "bounding box" : "axles only", n,
+                        checked.seconds * 1e3, forced.seconds * 1e3,
+                        100.0 * (forced.seconds - checked.seconds) / forced.seconds,
+                        checked.seconds * 1e6 / n, checked.changes, forced.changes);
         }
     }
     return 0;

@@ -216,6 +216,17 @@ TEST_F(AxleTest, AxlesOfOnePieceNeverJoinEachOther)
     EXPECT_EQ(link->axles[1]->findAxleToFollow(), other);
 }
 
+TEST_F(AxleTest, HiddenAxlesAreNeverJoined)
+{
+    Axle* hidden = addAxle(SbVec3f(0.1f, 0, 0));
+    hidden->setShowingParts(FALSE);
+    Axle* mover = addAxle(SbVec3f(0, 0, 0));
+    EXPECT_EQ(mover->findAxleToFollow(), nullptr);
+
+    Axle* shown = addAxle(SbVec3f(0.3f, 0, 0));
+    EXPECT_EQ(mover->findAxleToFollow(), shown);
+}
+
 TEST_F(AxleTest, NearestInDepthWinsAndEarlierWinsATie)
 {
     Axle* far = addAxle(SbVec3f(0.2f, 0, 3));

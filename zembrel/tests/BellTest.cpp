@@ -5,6 +5,7 @@
 #include "Axle.h"
 #include "Bell.h"
 #include "LinkTestSupport.h"
+#include "PointerMouseRig.h"
 
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -100,6 +101,19 @@ TEST_F(BellTest, LengtheningAnArrowRingsWithoutAnyAxleMoving)
     bell->getArrow1()->length = 1.9f;
     EXPECT_TRUE(rings.empty());
     bell->getArrow1()->length = 2.1f;
+    EXPECT_EQ(1u, rings.size());
+}
+
+TEST_F(BellTest, DraggingTheStrikersLengthHandleIntoTheBellRingsIt)
+{
+    // Ends 4 apart; the striker's handle sits just beyond its tip at 1.5.
+    PointerMouseRig rig(bell);
+    const SbVec3f grab(1.64f, 1.2f, 0.2f);
+    rig.drag(grab, {grab + SbVec3f(0.5f, 0, 0), grab + SbVec3f(1.0f, 0, 0)});
+    EXPECT_NEAR(2.5f, bell->getArrow1()->length.getValue(), 0.02f);
+    EXPECT_TRUE(rings.empty());
+    rig.drag(grab + SbVec3f(1.0f, 0, 0), {grab + SbVec3f(1.6f, 0, 0)});
+    EXPECT_NEAR(3.1f, bell->getArrow1()->length.getValue(), 0.02f);
     EXPECT_EQ(1u, rings.size());
 }
 

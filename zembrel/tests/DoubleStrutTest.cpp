@@ -23,14 +23,8 @@ class DoubleStrutTest : public ::testing::Test {
     void SetUp() override
     {
         linktest::initWithResources();
-        ds = new DoubleStrut;
+        ds = linktest::paletteDoubleStrut();
         ds->ref();
-        // The palette's double strut.
-        ds->set("strut1.endPointAxle", "origin 0 2.732 0");
-        ds->size1 = 2;
-        ds->size2 = 2;
-        ds->set("strut1.originAxle", "origin -1.5 1 0");
-        ds->set("strut2.endPointAxle", "origin 1.5 1 0");
     }
     void TearDown() override { ds->unref(); }
 

@@ -5,8 +5,6 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
@@ -18,22 +16,14 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GraphPaper.h"
+#include "LinkTestSupport.h"
 #include "ZembrelClasses.h"
 
 namespace {
-
-struct PartAccess : SoBaseKit {
-    static SoNode *anyPart(SoBaseKit *kit, const char *name)
-    {
-        SoNode *(SoBaseKit::*get)(const SbName &, SbBool, SbBool, SbBool) = &PartAccess::getAnyPart;
-        return (kit->*get)(name, FALSE, FALSE, FALSE);
-    }
-};
 
 class GraphPaperTest : public ::testing::Test {
   protected:
@@ -45,9 +35,9 @@ class GraphPaperTest : public ::testing::Test {
     }
     void TearDown() override { paper->unref(); }
 
-    SoCoordinate3 *sheet() { return static_cast<SoCoordinate3 *>(PartAccess::anyPart(paper, "paperCoordinate3")); }
-    SoCoordinate3 *rules() { return static_cast<SoCoordinate3 *>(PartAccess::anyPart(paper, "lineCoordinate3")); }
-    SoLineSet *lineSet() { return static_cast<SoLineSet *>(PartAccess::anyPart(paper, "lineLineSet")); }
+    SoCoordinate3 *sheet() { return static_cast<SoCoordinate3 *>(linktest::partNode(paper, "paperCoordinate3")); }
+    SoCoordinate3 *rules() { return static_cast<SoCoordinate3 *>(linktest::partNode(paper, "lineCoordinate3")); }
+    SoLineSet *lineSet() { return static_cast<SoLineSet *>(linktest::partNode(paper, "lineLineSet")); }
 
     void setEdges(float l, float r, float n, float f)
     {
@@ -82,7 +72,7 @@ TEST_F(GraphPaperTest, DefaultSheetAndRules)
     EXPECT_EQ(s[1], SbVec3f(-4, 0, 4));
     EXPECT_EQ(s[2], SbVec3f(4, 0, 4));
     EXPECT_EQ(s[3], SbVec3f(4, 0, -4));
-    SoFaceSet *face = static_cast<SoFaceSet *>(PartAccess::anyPart(paper, "paperFaceSet"));
+    SoFaceSet *face = static_cast<SoFaceSet *>(linktest::partNode(paper, "paperFaceSet"));
     ASSERT_EQ(face->numVertices.getNum(), 1);
     EXPECT_EQ(face->numVertices[0], -1);
 
@@ -99,9 +89,9 @@ TEST_F(GraphPaperTest, DefaultSheetAndRules)
     EXPECT_EQ(rules()->point[19], SbVec3f(-4, 0, 4));
     EXPECT_EQ(rules()->point[35], SbVec3f(4, 0, 4));
 
-    SoNormalBinding *binding = static_cast<SoNormalBinding *>(PartAccess::anyPart(paper, "lineNormalBinding"));
+    SoNormalBinding *binding = static_cast<SoNormalBinding *>(linktest::partNode(paper, "lineNormalBinding"));
     EXPECT_EQ(binding->value.getValue(), SoNormalBinding::OVERALL);
-    SoNormal *normal = static_cast<SoNormal *>(PartAccess::anyPart(paper, "lineNormal"));
+    SoNormal *normal = static_cast<SoNormal *>(linktest::partNode(paper, "lineNormal"));
     ASSERT_EQ(normal->vector.getNum(), 1);
     EXPECT_EQ(normal->vector[0], SbVec3f(0, 1, 0));
 }
@@ -162,8 +152,8 @@ TEST_F(GraphPaperTest, EdgesOutOfAllProportionStayBounded)
 
 TEST_F(GraphPaperTest, HeightsMoveThePlacersButNotTheGrid)
 {
-    SoTranslation *paperAt = static_cast<SoTranslation *>(PartAccess::anyPart(paper, "paperHeightPlacer"));
-    SoTranslation *linesAt = static_cast<SoTranslation *>(PartAccess::anyPart(paper, "lineHeightPlacer"));
+    SoTranslation *paperAt = static_cast<SoTranslation *>(linktest::partNode(paper, "paperHeightPlacer"));
+    SoTranslation *linesAt = static_cast<SoTranslation *>(linktest::partNode(paper, "lineHeightPlacer"));
     EXPECT_EQ(linesAt->translation.getValue(), SbVec3f(0, 0.01f, 0));
 
     const std::vector<SbVec3f> before(rules()->point.getValues(0),
@@ -188,7 +178,7 @@ TEST_F(GraphPaperTest, HeightsMoveThePlacersButNotTheGrid)
 TEST_F(GraphPaperTest, AppearancesComeFromTheResourcesAndTheGeometryIsNotWritten)
 {
     // Without the resource file the appearance parts stay empty.
-    EXPECT_EQ(PartAccess::anyPart(paper, "paperAppearance"), nullptr);
+    EXPECT_EQ(linktest::partNode(paper, "paperAppearance"), nullptr);
 
     SoInput in;
     ASSERT_TRUE(in.openFile("linkagesResourceFile.iv"));
@@ -197,34 +187,23 @@ TEST_F(GraphPaperTest, AppearancesComeFromTheResourcesAndTheGeometryIsNotWritten
     resources->ref();
     GraphPaper *dressed = new GraphPaper;
     dressed->ref();
-    EXPECT_EQ(PartAccess::anyPart(dressed, "paperAppearance"), SoNode::getByName("graphPaperPaperAppearance"));
-    EXPECT_EQ(PartAccess::anyPart(dressed, "lineAppearance"), SoNode::getByName("graphPaperLineAppearance"));
+    EXPECT_EQ(linktest::partNode(dressed, "paperAppearance"), SoNode::getByName("graphPaperPaperAppearance"));
+    EXPECT_EQ(linktest::partNode(dressed, "lineAppearance"), SoNode::getByName("graphPaperLineAppearance"));
     dressed->left = -7.5f;
     dressed->lineHeight = 0.5f;
 
-    SoOutput out;
-    out.setBuffer(malloc(512), 512, realloc);
-    SoWriteAction wa(&out);
-    wa.apply(dressed);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    const std::string text(static_cast<char *>(buf), size);
+    const std::string text = linktest::writeScene(dressed);
     EXPECT_EQ(text.find("Coordinate3"), std::string::npos) << text;
     EXPECT_EQ(text.find("LineSet"), std::string::npos) << text;
     EXPECT_EQ(text.find("fields ["), std::string::npos) << text;
 
-    SoInput back;
-    back.setBuffer(buf, size);
-    SoSeparator *read = SoDB::readAll(&back);
-    free(buf);
+    SoSeparator *read = linktest::readScene(text);
     ASSERT_NE(read, nullptr);
-    read->ref();
     ASSERT_TRUE(read->getChild(0)->isOfType(GraphPaper::getClassTypeId()));
     GraphPaper *copy = static_cast<GraphPaper *>(read->getChild(0));
     EXPECT_EQ(copy->left.getValue(), -7.5f);
     EXPECT_EQ(copy->lineHeight.getValue(), 0.5f);
-    SoCoordinate3 *copyRules = static_cast<SoCoordinate3 *>(PartAccess::anyPart(copy, "lineCoordinate3"));
+    SoCoordinate3 *copyRules = static_cast<SoCoordinate3 *>(linktest::partNode(copy, "lineCoordinate3"));
     EXPECT_EQ(copyRules->point.getNum(), 2 * (9 + 12));
     // Still live after reading.
     copy->right = 0;

@@ -55,18 +55,6 @@ quitCB(void* data, SoSensor*)
         area->scheduleRedraw();
 }
 
-DoubleStrut*
-paletteDoubleStrut()
-{
-    DoubleStrut* ds = new DoubleStrut;
-    ds->set("strut1.endPointAxle", "origin 0 2.732 0");
-    ds->size1 = 2;
-    ds->size2 = 2;
-    ds->set("strut1.originAxle", "origin -1.5 1 0");
-    ds->set("strut2.endPointAxle", "origin 1.5 1 0");
-    return ds;
-}
-
 // Which of the three looks a pixel has, judged by its dominant channel.
 enum Look { other, green, orange, red };
 
@@ -119,14 +107,14 @@ TEST(LinksWindow, StrutsDrawInTheirColoursAndTheErrorStandsOut)
     SoTranslation* mt = new SoTranslation;
     mt->translation.setValue(2, -1.5f, 0);
     middle->addChild(mt);
-    middle->addChild(paletteDoubleStrut());
+    middle->addChild(linktest::paletteDoubleStrut());
     root->addChild(middle);
 
     SoSeparator* right = new SoSeparator;
     SoTranslation* rt = new SoTranslation;
     rt->translation.setValue(4.5f, 1.5f, 0);
     right->addChild(rt);
-    DoubleStrut* broken = paletteDoubleStrut();
+    DoubleStrut* broken = linktest::paletteDoubleStrut();
     broken->getStrut2()->getEndPointAxle()->origin.setValue(3.5f, 1, 0);
     right->addChild(broken);
     root->addChild(right);

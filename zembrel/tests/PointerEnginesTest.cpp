@@ -7,7 +7,10 @@
 #include "WheelEngine.h"
 #include "ZembrelClasses.h"
 
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoTranslation.h>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -175,6 +179,26 @@ TEST_F(PointerEngines, BellEngineSpeaksOnlyWhenWiredToAllFourInputs)
         p->translation = SbVec3f(s.distance, 0, 0);
         EXPECT_EQ(s.overlapping, out->on.getValue()) << "distance " << s.distance;
     }
+}
+
+TEST_F(PointerEngines, ASceneFileCanWireUpADoubleArrowEngine)
+{
+    // No piece makes a double-arrow engine, but a file may wire one up.
+    const char* text =
+        "#Inventor V2.1 ascii\n"
+        "Separator {\n"
+        "  DEF tooFar PointLight { on = DoubleArrowEngine { endPoint 3 0 0 } . outError }\n"
+        "  DEF inReach PointLight {\n"
+        "    on = DoubleArrowEngine { endPoint 3 0 0 size1 2 size2 2 } . outError }\n"
+        "}\n";
+    SoInput in;
+    in.setBuffer(text, std::strlen(text));
+    SoSeparator* root = SoDB::readAll(&in);
+    ASSERT_TRUE(root);
+    root->ref();
+    EXPECT_TRUE(static_cast<SoPointLight*>(SoNode::getByName("tooFar"))->on.getValue());
+    EXPECT_FALSE(static_cast<SoPointLight*>(SoNode::getByName("inReach"))->on.getValue());
+    root->unref();
 }
 
 }  // namespace

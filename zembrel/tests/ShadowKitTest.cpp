@@ -5,11 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <Inventor/SbViewportRegion.h>
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -18,21 +14,13 @@
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
-#include <cstdlib>
 
 #include "Shadow.h"
 #include "ShadowKit.h"
+#include "LinkTestSupport.h"
 #include "ZembrelClasses.h"
 
 namespace {
-
-struct PartAccess : SoBaseKit {
-    static SoNode *anyPart(SoBaseKit *kit, const char *name)
-    {
-        SoNode *(SoBaseKit::*get)(const SbName &, SbBool, SbBool, SbBool) = &PartAccess::getAnyPart;
-        return (kit->*get)(name, FALSE, FALSE, FALSE);
-    }
-};
 
 class ShadowKitTest : public ::testing::Test {
   protected:
@@ -44,7 +32,7 @@ class ShadowKitTest : public ::testing::Test {
     }
     void TearDown() override { kit->unref(); }
 
-    SoSwitch *topSwitch() { return static_cast<SoSwitch *>(PartAccess::anyPart(kit, "topSwitch")); }
+    SoSwitch *topSwitch() { return static_cast<SoSwitch *>(linktest::partNode(kit, "topSwitch")); }
 
     ShadowKit *kit = nullptr;
 };
@@ -55,7 +43,7 @@ TEST_F(ShadowKitTest, ShadowMatrixAppliesToTheOverriddenStuff)
     ASSERT_NE(sw, nullptr);
     ASSERT_EQ(sw->getNumChildren(), 2);
     EXPECT_EQ(sw->getChild(0), kit->getPart("shadow", FALSE));
-    SoNode *sep = PartAccess::anyPart(kit, "separator");
+    SoNode *sep = linktest::partNode(kit, "separator");
     ASSERT_EQ(sw->getChild(1), sep);
     SoGroup *group = static_cast<SoGroup *>(sep);
     ASSERT_EQ(group->getNumChildren(), 3);
@@ -135,31 +123,20 @@ TEST_F(ShadowKitTest, WrittenAndReadBackTheShadowIsAimedTheSame)
 {
     kit->set("shadow", "projectionPlane 0 1 0 .04 direction 2 -1 -3");
 
-    SoOutput out;
-    out.setBuffer(malloc(512), 512, realloc);
-    SoWriteAction wa(&out);
-    wa.apply(kit);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    const std::string text(static_cast<char *>(buf), size);
+    const std::string text = linktest::writeScene(kit);
     EXPECT_EQ(text.find("fields ["), std::string::npos) << text;
     // The matrix and the overrides follow from the kit itself.
     EXPECT_EQ(text.find("matrix"), std::string::npos) << text;
     EXPECT_EQ(text.find("LightModel"), std::string::npos) << text;
     EXPECT_EQ(text.find("Material"), std::string::npos) << text;
 
-    SoInput in;
-    in.setBuffer(buf, size);
-    SoSeparator *read = SoDB::readAll(&in);
-    free(buf);
+    SoSeparator *read = linktest::readScene(text);
     ASSERT_NE(read, nullptr);
-    read->ref();
     ASSERT_TRUE(read->getChild(0)->isOfType(ShadowKit::getClassTypeId()));
     ShadowKit *copy = static_cast<ShadowKit *>(read->getChild(0));
     // Whether shadows are shown is the world's state, not the file's.
     EXPECT_TRUE(copy->isShown());
-    SoMaterial *dark = static_cast<SoMaterial *>(PartAccess::anyPart(copy, "material"));
+    SoMaterial *dark = static_cast<SoMaterial *>(linktest::partNode(copy, "material"));
     ASSERT_NE(dark, nullptr);
     EXPECT_TRUE(dark->isOverride());
     Shadow *projector = static_cast<Shadow *>(copy->getPart("shadow", FALSE));

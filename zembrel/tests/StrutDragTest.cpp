@@ -63,13 +63,8 @@ TEST_F(StrutDragTest, RigidStrutTakesItsNewOffsetFromADragOfItsEnd)
 
 TEST_F(StrutDragTest, DoubleStrutJointDragSetsTheLengths)
 {
-    DoubleStrut* ds = new DoubleStrut;
+    DoubleStrut* ds = linktest::paletteDoubleStrut();
     scene->addChild(ds);
-    ds->set("strut1.endPointAxle", "origin 0 2.732 0");
-    ds->size1 = 2;
-    ds->size2 = 2;
-    ds->set("strut1.originAxle", "origin -1.5 1 0");
-    ds->set("strut2.endPointAxle", "origin 1.5 1 0");
     // Out of reach first, so that the drag has an error to clear.
     ds->getStrut2()->getEndPointAxle()->origin.setValue(3.5f, 1, 0);
     Axle* joint = ds->getSharedAxle();

@@ -50,13 +50,8 @@ TEST_F(StrutSceneTest, JoinedPiecesReadBackWithTheirGeometryAndJoins)
 {
     SoSeparator* root = new SoSeparator;
     root->ref();
-    DoubleStrut* ds = new DoubleStrut;
+    DoubleStrut* ds = linktest::paletteDoubleStrut();
     root->addChild(ds);
-    ds->set("strut1.endPointAxle", "origin 0 2.732 0");
-    ds->size1 = 2;
-    ds->size2 = 2;
-    ds->set("strut1.originAxle", "origin -1.5 1 0");
-    ds->set("strut2.endPointAxle", "origin 1.5 1 0");
     RigidStrut* bar = new RigidStrut;
     root->addChild(bar);
     // The bar hangs from the double strut's end point.

@@ -6,14 +6,12 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/draggers/SoTranslate2Dragger.h>
 #include <Inventor/events/SoLocation2Event.h>
@@ -27,40 +25,18 @@
 
 #include "GraphPaper.h"
 #include "TableTop.h"
+#include "LinkTestSupport.h"
 #include "ZembrelClasses.h"
 
 namespace {
-
-// Private parts of a kit, read the way the kit itself reads them.
-struct PartAccess : SoBaseKit {
-    static SoNode *anyPart(SoBaseKit *kit, const char *name)
-    {
-        SoNode *(SoBaseKit::*get)(const SbName &, SbBool, SbBool, SbBool) = &PartAccess::getAnyPart;
-        return (kit->*get)(name, FALSE, FALSE, FALSE);
-    }
-};
-
-// The parts resource file as the program reads it at start-up, so the
-// draggers carry the handles a user grabs.
-void
-readResourcesOnce()
-{
-    static SoSeparator *resources = nullptr;
-    if (resources)
-        return;
-    SoInput in;
-    ASSERT_TRUE(in.openFile("linkagesResourceFile.iv"));
-    resources = SoDB::readAll(&in);
-    ASSERT_NE(resources, nullptr);
-    resources->ref();
-}
 
 class TableTopTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        initZembrelClasses();
-        readResourcesOnce();
+        // The parts resource file as the program reads it at start-up, so
+        // the draggers carry the handles a user grabs.
+        linktest::initWithResources();
         table = new TableTop;
         table->ref();
     }
@@ -148,7 +124,7 @@ TEST_F(TableTopTest, NewTableHasItsDefaultsAndPlacesEverythingToMatch)
     expectNear(worldPositionOf("topDragger"), SbVec3f(0, 10, 0), "top");
     expectNear(worldPositionOf("activePlaneDragger"), SbVec3f(-5, 0, 0), "active plane");
 
-    GraphPaper *paper = static_cast<GraphPaper *>(PartAccess::anyPart(table, "graphPaper"));
+    GraphPaper *paper = static_cast<GraphPaper *>(linktest::partNode(table, "graphPaper"));
     ASSERT_NE(paper, nullptr);
     EXPECT_EQ(paper->left.getValue(), -4.0f);
     EXPECT_EQ(paper->right.getValue(), 4.0f);
@@ -301,7 +277,7 @@ TEST_F(TableTopTest, EveryDraggerAndTheSurfaceFollowAChangedTable)
     expectNear(corner, SbVec3f(-7, 0, 6), "floor corner (dragger at rest)");
     floorPath->unref();
 
-    SoTransform *fitter = static_cast<SoTransform *>(PartAccess::anyPart(table, "activePlaneGeomFitter"));
+    SoTransform *fitter = static_cast<SoTransform *>(linktest::partNode(table, "activePlaneGeomFitter"));
     SbMatrix m;
     m.setTransform(fitter->translation.getValue(), fitter->rotation.getValue(),
                    fitter->scaleFactor.getValue());
@@ -311,7 +287,7 @@ TEST_F(TableTopTest, EveryDraggerAndTheSurfaceFollowAChangedTable)
     expectNear(lowLeft, SbVec3f(-7, -1, 1.5f), "active plane low corner");
     expectNear(highRight, SbVec3f(3, 9, 1.5f), "active plane high corner");
 
-    GraphPaper *paper = static_cast<GraphPaper *>(PartAccess::anyPart(table, "graphPaper"));
+    GraphPaper *paper = static_cast<GraphPaper *>(linktest::partNode(table, "graphPaper"));
     EXPECT_EQ(paper->left.getValue(), -6.0f);
     EXPECT_EQ(paper->right.getValue(), 2.0f);
     EXPECT_EQ(paper->near.getValue(), 5.0f);
@@ -512,7 +488,7 @@ TEST_F(TableTopTest, FloorDraggerMovesTheBottomWithinTheSmallestBox)
         // The margin of floor outside the paper, near the left edge.
         rig.drag(SbVec3f(-4.5f, -0.01f, 0), SbVec3f(0, c.dragBy, 0));
         EXPECT_NEAR(t->bottom.getValue(), c.bottom, 0.02f);
-        GraphPaper *paper = static_cast<GraphPaper *>(PartAccess::anyPart(t, "graphPaper"));
+        GraphPaper *paper = static_cast<GraphPaper *>(linktest::partNode(t, "graphPaper"));
         EXPECT_NEAR(paper->paperHeight.getValue(), t->bottom.getValue() + 0.01f, 1e-5f);
         t->unref();
     }
@@ -587,23 +563,12 @@ TEST_F(TableTopTest, WrittenAndReadBackTheTableKeepsItsSizeAndWorks)
     table->activePlane = 6;
     table->smallestBoxMax.setValue(3, 4, 2);
 
-    SoOutput out;
-    out.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction wa(&out);
-    wa.apply(table);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    const std::string text(static_cast<char *>(buf), size);
+    const std::string text = linktest::writeScene(table);
     EXPECT_NE(text.find("TableTop {"), std::string::npos);
-        EXPECT_EQ(text.find("fields ["), std::string::npos) << text;
+    EXPECT_EQ(text.find("fields ["), std::string::npos) << text;
 
-    SoInput in;
-    in.setBuffer(buf, size);
-    SoSeparator *read = SoDB::readAll(&in);
-    free(buf);
+    SoSeparator *read = linktest::readScene(text);
     ASSERT_NE(read, nullptr);
-    read->ref();
     ASSERT_EQ(read->getNumChildren(), 1);
     ASSERT_TRUE(read->getChild(0)->isOfType(TableTop::getClassTypeId()));
     TableTop *copy = static_cast<TableTop *>(read->getChild(0));

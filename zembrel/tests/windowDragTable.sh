@@ -8,37 +8,10 @@
 # $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
 set -u
 prog=$1
-
-# The X server's own mouse and a screenshot of the whole screen: on a
-# display shared with other tests running at the same time they would see
-# each other's windows.  Take a display of our own.
-if [[ -z ${WINDOW_DRAG_TABLE_DISPLAY:-} ]] && command -v xvfb-run >/dev/null; then
-    export WINDOW_DRAG_TABLE_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" "$@"
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cd "$here/.."
-shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
-mkdir -p "$shots"
-
-fail() { echo "windowDragTable: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v import >/dev/null || fail "ImageMagick is missing"
-
-"$prog" -q 2>"$shots/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $win ]] && break
-    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/stderr.txt")"
-    sleep 0.1
-done
-[[ -n $win ]] || fail "no window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+window_own_server windowDragTable "$@"
+window_begin windowDragTable
+window_open "$shots/stderr.txt" -q
 
 # From a screenshot, inside the viewer's picture (below the palette, inside
 # the decorations): "hx hy hn paper" -- the centre and size of the orange
@@ -63,7 +36,7 @@ measure() {
         }'
 }
 
-import -window root "$shots/before.png"
+window_shot before
 read -r hx hy hn paper < <(measure "$shots/before.png")
 echo "before: handle ($hx, $hy) $hn px, paper $paper px"
 [[ $hn -gt 30 ]] || fail "no corner handle to grab"
@@ -71,26 +44,15 @@ echo "before: handle ($hx, $hy) $hn px, paper $paper px"
 
 # Into picking mode (the arrow at the top of the viewer's right-hand
 # column), then drag the handle to the lower right in small steps.
-xdotool mousemove $((X + WIDTH - 15)) $((Y + HEIGHT / 5 + 15)) click 1
-sleep 0.5
-xdotool mousemove $((X + hx)) $((Y + hy))
-sleep 0.3
-xdotool mousedown 1
-steps=10
-for i in $(seq 1 $steps); do
-    xdotool mousemove $((X + hx + 50 * i / steps)) $((Y + hy + 25 * i / steps))
-    sleep 0.08
-done
-sleep 0.3
-xdotool mouseup 1
-sleep 1.5
+window_picking_mode
+window_drag $hx $hy $((hx + 50)) $((hy + 25)) 10
 
-import -window root "$shots/after.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+window_shot after
+window_alive "the drag"
 read -r hx2 hy2 hn2 paper2 < <(measure "$shots/after.png")
 echo "after: handle ($hx2, $hy2) $hn2 px, paper $paper2 px"
 [[ $hn2 -gt 30 ]] || fail "the handle is gone"
 [[ $hx2 -gt $((hx + 25)) ]] || fail "the handle did not move right"
 [[ $paper2 -gt $((paper * 3 / 2)) ]] || fail "the graph paper did not grow with the table"
-[[ $(cat "$shots/stderr.txt") == "" ]] || fail "unexpected messages: $(cat "$shots/stderr.txt")"
+[[ $(window_messages) == "" ]] || fail "unexpected messages: $(window_messages)"
 echo "screenshots in $shots"

@@ -9,36 +9,10 @@
 # $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
 set -u
 prog=$1
-# The mouse is the X server's: checks that drive it must not share a server
-# with other checks that ctest runs at the same time, so this one takes a
-# server of its own.
-if [[ -z ${WINDOW_FOURBAR_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
-    export WINDOW_FOURBAR_OWN_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cd "$here/.."
-shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
-mkdir -p "$shots"
-
-fail() { echo "windowFourbar: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v import >/dev/null || fail "ImageMagick is missing"
-
-"$prog" -q examples/fourbar.iv 2>"$shots/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $win ]] && break
-    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/stderr.txt")"
-    sleep 0.1
-done
-[[ -n $win ]] || fail "no window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+window_own_server windowFourbar "$@"
+window_begin windowFourbar
+window_open "$shots/stderr.txt" -q examples/fourbar.iv
 
 # The viewer's picture: below the palette (20 % of the height), inside its
 # decorations (30 pixels at the left, right and bottom).
@@ -48,18 +22,15 @@ vtop=$((HEIGHT / 5)); vw=$((WIDTH - 60)); vh=$((HEIGHT - HEIGHT / 5 - 30))
 # viewer x between $3 and $4 (fractions of its width in percent):
 # "count x y" in window pixels.
 colour() {
-    convert "$1" -crop "${vw}x${vh}+$((X + 30))+$((Y + vtop))" +repage -fuzz "$5" \
-        -fill white -opaque "$2" -fill black +opaque white txt:- |
-    awk -F'[,: ]+' -v lo=$(($3 * vw / 100)) -v hi=$(($4 * vw / 100)) -v dy=$vtop '
-        /#FFFFFF/ && $1 >= lo && $1 < hi { x += $1 + 30; y += $2 + dy; n++ }
-        END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }'
+    local lo=$(($3 * vw / 100)) hi=$(($4 * vw / 100))
+    window_pixels "$1" $((30 + lo)) $vtop $((hi - lo)) $vh "$2" "$5" | window_mean
 }
 # The error colour and the double strut's green, right of the logo in the
 # viewer's lower left corner (whose colour changes).
 red() { colour "$1" "#FF3257" 20 100 10%; }
 green() { colour "$1" "#399657" 20 100 8%; }
 
-import -window root "$shots/before.png"
+window_shot before
 read -r rn _ _ < <(red "$shots/before.png")
 read -r gn0 _ _ < <(green "$shots/before.png")
 echo "before: red $rn px, green $gn0 px"
@@ -71,43 +42,21 @@ read -r pn px py < <(colour "$shots/before.png" "#4069A7" 67 100 3%)
 echo "pivot shaft: $pn px at ($px, $py)"
 [[ $pn -gt 30 ]] || fail "the rocker pivot is not found"
 
-drag() {   # from x y to x y, in window pixels
-    xdotool mousemove $((X + $1)) $((Y + $2))
-    sleep 0.3
-    xdotool mousedown 1
-    for i in $(seq 1 12); do
-        xdotool mousemove $((X + $1 + ($3 - $1) * i / 12)) $((Y + $2 + ($4 - $2) * i / 12))
-        sleep 0.08
-    done
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 1.5
-}
-
 # Shaft-face pixels within 12 pixels of a window point: "count".
-discAt() {
-    convert "$1" -crop "25x25+$((X + $2 - 12))+$((Y + $3 - 12))" +repage -fuzz 3% \
-        -fill white -opaque "#4069A7" -fill black +opaque white txt:- | grep -c '#FFFFFF'
-}
+discAt() { window_count "$1" $(($2 - 12)) $(($3 - 12)) 25 25 "#4069A7" 3%; }
 
-# Picking mode (the arrow at the top of the viewer's right-hand column).
-xdotool mousemove $((X + WIDTH - 15)) $((Y + vtop + 15)) click 1
-sleep 0.5
+window_picking_mode
 
 # The joint is the only shaft in the upper two fifths of the picture, in
-# its third quarter from the left.  Dragged up and to the left, it stays where it is dropped: the two
-# bars take the lengths the drag gave them.
-read -r jn jx jy < <(convert "$shots/before.png" \
-    -crop "$((vw / 4))x$((vh * 2 / 5))+$((X + 30 + vw / 2))+$((Y + vtop))" +repage -fuzz 3% \
-    -fill white -opaque "#4069A7" -fill black +opaque white txt:- |
-    awk -F'[,: ]+' -v dx=$((30 + vw / 2)) -v dy=$vtop '
-        /#FFFFFF/ { x += $1 + dx; y += $2 + dy; n++ }
-        END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }')
+# its third quarter from the left.  Dragged up and to the left, it stays
+# where it is dropped: the two bars take the lengths the drag gave them.
+read -r jn jx jy < <(window_pixels "$shots/before.png" $((30 + vw / 2)) $vtop \
+    $((vw / 4)) $((vh * 2 / 5)) "#4069A7" 3% | window_mean)
 echo "joint shaft: $jn px at ($jx, $jy)"
 [[ $jn -gt 30 && $jy -lt $py ]] || fail "the joint is not found above the pivot"
-drag $jx $jy $((jx - 25)) $((jy - 25))
-import -window root "$shots/jointDragged.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+window_drag $jx $jy $((jx - 25)) $((jy - 25))
+window_shot jointDragged
+window_alive "the drag"
 moved=$(discAt "$shots/jointDragged.png" $((jx - 25)) $((jy - 25)))
 left=$(discAt "$shots/jointDragged.png" $jx $jy)
 read -r rn _ _ < <(red "$shots/jointDragged.png")
@@ -119,9 +68,9 @@ stillThere=$(discAt "$shots/jointDragged.png" $px $py)
 
 # Then the pivot up to the top right corner: out of reach.
 farx=$((30 + vw - 15)); fary=$((vtop + 15))
-drag $px $py $farx $fary
-import -window root "$shots/outOfReach.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+window_drag $px $py $farx $fary
+window_shot outOfReach
+window_alive "the drag"
 read -r rn _ _ < <(red "$shots/outOfReach.png")
 read -r gn _ _ < <(green "$shots/outOfReach.png")
 echo "out of reach: red $rn px, green $gn px"
@@ -131,11 +80,11 @@ echo "out of reach: red $rn px, green $gn px"
 [[ $gn -lt $((gn0 - 600)) ]] || fail "the bars out of reach still show their own colour"
 
 # And back where it was: in reach, in its own colour again.
-drag $farx $fary $px $py
-import -window root "$shots/back.png"
+window_drag $farx $fary $px $py
+window_shot back
 read -r rn _ _ < <(red "$shots/back.png")
 read -r gn _ _ < <(green "$shots/back.png")
 echo "back: red $rn px, green $gn px"
 [[ $gn -gt $((gn0 - 300)) && $rn -lt 20 ]] || fail "the bars back in reach do not take their colour again"
-[[ $(cat "$shots/stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/stderr.txt")"
+[[ $(window_messages) == "Reading file(s)..." ]] || fail "unexpected messages: $(window_messages)"
 echo "screenshots in $shots"

@@ -9,54 +9,22 @@
 # when set, else to a temporary folder.
 set -u
 prog=$1
-# The mouse is the X server's: checks that drive it must not share a server
-# with other checks that ctest runs at the same time.
-if [[ -z ${WINDOW_RIGID_STRUT_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
-    export WINDOW_RIGID_STRUT_OWN_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cd "$here/.."
-shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
-mkdir -p "$shots"
-
-fail() { echo "windowRigidStrut: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v import >/dev/null || fail "ImageMagick is missing"
-
-"$prog" -q tests/data/rigidStrut.iv 2>"$shots/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $win ]] && break
-    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/stderr.txt")"
-    sleep 0.1
-done
-[[ -n $win ]] || fail "no window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+window_own_server windowRigidStrut "$@"
+window_begin windowRigidStrut
+window_open "$shots/stderr.txt" -q tests/data/rigidStrut.iv
 vtop=$((HEIGHT / 5))
 
 # Shaft-face pixels within 14 pixels of a window point: "count x y".
-disc() {
-    convert "$1" -crop "29x29+$((X + $2 - 14))+$((Y + $3 - 14))" +repage -fuzz 3% \
-        -fill white -opaque "#4069A7" -fill black +opaque white txt:- |
-    awk -F'[,: ]+' -v x0=$(($2 - 14)) -v y0=$(($3 - 14)) '
-        /#FFFFFF/ { x += $1 + x0; y += $2 + y0; n++ }
-        END { printf "%d %d %d\n", n, n ? x / n : -1, n ? y / n : -1 }'
-}
+disc() { window_pixels "$1" $(($2 - 14)) $(($3 - 14)) 29 29 "#4069A7" 3% | window_mean; }
 # All shaft-face pixels of the upper middle of the viewer's picture (above
 # the table's corner handles, right of the logo), left and right of their
 # mean: "xl yl nl xr yr nr".
 discs() {
     local w=$((WIDTH - 60 - (WIDTH - 60) / 5)) h=$(((HEIGHT - vtop - 30) * 6 / 10))
-    convert "$1" -crop "${w}x${h}+$((X + 30 + (WIDTH - 60) / 5))+$((Y + vtop))" +repage -fuzz 3% \
-        -fill white -opaque "#4069A7" -fill black +opaque white txt:- |
-    awk -F'[,: ]+' -v dx=$((30 + (WIDTH - 60) / 5)) -v dy=$vtop '
-        /#FFFFFF/ { x[n] = $1 + dx; y[n] = $2 + dy; sx += x[n]; n++ }
+    window_pixels "$1" $((30 + (WIDTH - 60) / 5)) $vtop $w $h "#4069A7" 3% |
+    awk '
+        { x[n] = $1; y[n] = $2; sx += x[n]; n++ }
         END { m = n ? sx / n : 0
               for (i = 0; i < n; i++)
                   if (x[i] < m) { lx += x[i]; ly += y[i]; ln++ } else { rx += x[i]; ry += y[i]; rn++ }
@@ -64,27 +32,12 @@ discs() {
                      rn ? rx / rn : -1, rn ? ry / rn : -1, rn }'
 }
 # Pixels of the rigid strut's bar colour inside a box: x0 y0 x1 y1.
-bar() {
-    convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$((X + $2))+$((Y + $3))" +repage -fuzz 6% \
-        -fill white -opaque "#BF812E" -fill black +opaque white txt:- | grep -c '#FFFFFF'
-}
-drag() {   # from x y to x y, in window pixels
-    xdotool mousemove $((X + $1)) $((Y + $2))
-    sleep 0.3
-    xdotool mousedown 1
-    for i in $(seq 1 12); do
-        xdotool mousemove $((X + $1 + ($3 - $1) * i / 12)) $((Y + $2 + ($4 - $2) * i / 12))
-        sleep 0.08
-    done
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 1.5
-}
+bar() { window_count "$1" $2 $3 $(($4 - $2)) $(($5 - $3)) "#BF812E" 6%; }
 near() {   # value expected tolerance
     (( $1 >= $2 - $3 && $1 <= $2 + $3 ))
 }
 
-import -window root "$shots/before.png"
+window_shot before
 read -r ox oy on ex ey en < <(discs "$shots/before.png")
 echo "before: origin shaft ($ox, $oy) $on px, end shaft ($ex, $ey) $en px"
 [[ $on -gt 30 && $en -gt 30 ]] || fail "the two shafts are not both shown"
@@ -93,12 +46,11 @@ near $oy $ey 3 || fail "a new rigid strut is not level"
     fail "no bar between the shafts"
 
 # Picking mode, then the far end straight up by as much as the bar is long.
-xdotool mousemove $((X + WIDTH - 15)) $((Y + vtop + 15)) click 1
-sleep 0.5
+window_picking_mode
 len=$((ex - ox))
-drag $ex $ey $ex $((ey - len))
-import -window root "$shots/endDragged.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the drag: $(cat "$shots/stderr.txt")"
+window_drag $ex $ey $ex $((ey - len))
+window_shot endDragged
+window_alive "the drag"
 read -r n1 x1 y1 < <(disc "$shots/endDragged.png" $ox $oy)
 read -r n2 x2 y2 < <(disc "$shots/endDragged.png" $ex $((ey - len)))
 read -r n3 _ _ < <(disc "$shots/endDragged.png" $ex $ey)
@@ -112,12 +64,12 @@ echo "bar pixels on the new diagonal: $turned"
 [[ $turned -gt 20 ]] || fail "the bar did not turn after its end"
 
 # The origin to the left by the bar's length: the end is carried along.
-drag $ox $oy $((ox - len)) $oy
-import -window root "$shots/originDragged.png"
+window_drag $ox $oy $((ox - len)) $oy
+window_shot originDragged
 read -r n4 x4 y4 < <(disc "$shots/originDragged.png" $((ox - len)) $oy)
 read -r n5 x5 y5 < <(disc "$shots/originDragged.png" $ox $((ey - len)))
 echo "origin dragged: origin $n4 px at ($x4, $y4), end $n5 px at ($x5, $y5)"
 [[ $n4 -gt 30 ]] || fail "the origin did not go where it was dragged"
 [[ $n5 -gt 30 ]] || fail "the end was not carried along by the same step"
-[[ $(cat "$shots/stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/stderr.txt")"
+[[ $(window_messages) == "Reading file(s)..." ]] || fail "unexpected messages: $(window_messages)"
 echo "screenshots in $shots"

@@ -8,35 +8,10 @@
 # when set, else to a temporary folder.
 set -u
 prog=$1
-# The mouse and the screen are the X server's: windows of checks that ctest
-# runs at the same time would lie over this one and move its pointer.
-if [[ -z ${WINDOW_UNLOCK_PIN_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
-    export WINDOW_UNLOCK_PIN_OWN_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cd "$here/.."
-shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
-mkdir -p "$shots"
-
-fail() { echo "windowUnlockPin: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v import >/dev/null || fail "ImageMagick is missing"
-
-"$prog" -q tests/data/followingAxle.iv 2>"$shots/pin-stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $win ]] && break
-    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/pin-stderr.txt")"
-    sleep 0.1
-done
-[[ -n $win ]] || fail "no window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+window_own_server windowUnlockPin "$@"
+window_begin windowUnlockPin
+window_open "$shots/pin-stderr.txt" -q tests/data/followingAxle.iv
 echo "window at ($X, $Y), ${WIDTH}x${HEIGHT}"
 
 # "x y" of every pixel of the crop GEOMETRY of picture $1 that is the pin's
@@ -71,7 +46,7 @@ redNear() {
     redPixels "$1" "80x80+$((X + $2 - 40))+$((Y + $3 - 40))" 0 0 | grep -c .
 }
 
-import -window root "$shots/pin-before.png"
+window_shot pin-before
 read -r px py pn < <(pin "$shots/pin-before.png")
 echo "before: pin at ($px, $py), $pn px"
 [[ $pn -gt 20 ]] || fail "the follower's pin is not shown"
@@ -79,26 +54,16 @@ echo "before: pin at ($px, $py), $pn px"
 # Picking mode, then pull the pin along its axis, which stands at 0.7
 # radians from x: right and up on the screen, far past the unlocking
 # distance.
-xdotool mousemove $((X + WIDTH - 15)) $((Y + HEIGHT / 5 + 15)) click 1
-sleep 0.5
-xdotool mousemove $((X + px)) $((Y + py))
-sleep 0.3
-xdotool mousedown 1
-steps=10
-for i in $(seq 1 $steps); do
-    xdotool mousemove $((X + px + 38 * i / steps)) $((Y + py - 32 * i / steps))
-    sleep 0.08
-done
-sleep 0.3
-import -window root "$shots/pin-pulled.png"
-xdotool mouseup 1
-sleep 1.5
+window_picking_mode
+window_press_drag $px $py $((px + 38)) $((py - 32)) 10
+window_shot pin-pulled
+window_release
 
-import -window root "$shots/pin-after.png"
-kill -0 $pid 2>/dev/null || fail "zembrel ended during the pull: $(cat "$shots/pin-stderr.txt")"
+window_shot pin-after
+window_alive "the pull"
 pulled=$(redNear "$shots/pin-pulled.png" $px $py)
 left=$(redNear "$shots/pin-after.png" $px $py)
 echo "red near the pin: $pn px before, $pulled px while pulled, $left px after"
 [[ $left -lt 5 ]] || fail "the pin is still shown: the axle did not unlock"
-[[ $(cat "$shots/pin-stderr.txt") == "Reading file(s)..." ]] || fail "unexpected messages: $(cat "$shots/pin-stderr.txt")"
+[[ $(window_messages) == "Reading file(s)..." ]] || fail "unexpected messages: $(window_messages)"
 echo "screenshots in $shots"

@@ -1,5 +1,6 @@
 #include "LinkTestSupport.h"
 
+#include "DoubleStrut.h"
 #include "ZembrelClasses.h"
 
 #include <Inventor/SoDB.h>
@@ -117,6 +118,18 @@ bool
 near(const SbVec3f& a, const SbVec3f& b, float tolerance)
 {
     return (a - b).length() <= tolerance;
+}
+
+DoubleStrut*
+paletteDoubleStrut()
+{
+    DoubleStrut* ds = new DoubleStrut;
+    ds->set("strut1.endPointAxle", "origin 0 2.732 0");
+    ds->size1 = 2;
+    ds->size2 = 2;
+    ds->set("strut1.originAxle", "origin -1.5 1 0");
+    ds->set("strut2.endPointAxle", "origin 1.5 1 0");
+    return ds;
 }
 
 }  // namespace linktest

@@ -1,8 +1,9 @@
 #ifndef ZEMBREL_LINK_TEST_SUPPORT_H
 #define ZEMBREL_LINK_TEST_SUPPORT_H
 
-// Small helpers for the link tests: the parts resource file, scenes written
-// to and read from memory, and finding pieces in a scene.
+// Small helpers for the zembrel tests (links, axles, the work surface): the
+// parts resource file, scenes written to and read from memory, private
+// parts of a kit, and finding pieces in a scene.
 
 #include <Inventor/SbVec3f.h>
 #include <Inventor/SoType.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class DoubleStrut;
 class SoNode;
 class SoSeparator;
 
@@ -40,6 +42,11 @@ void processSensors();
 SoNode* partNode(SoNode* kit, const char* name);
 
 bool near(const SbVec3f& a, const SbVec3f& b, float tolerance = 1e-4f);
+
+// A new double strut as the palette makes it: a triangle with its joint at
+// (0, 2.732, 0), both bars 2 long, its ends at (-1.5, 1, 0) and
+// (1.5, 1, 0).  Not referenced.
+DoubleStrut* paletteDoubleStrut();
 
 }  // namespace linktest
 
