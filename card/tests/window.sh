@@ -5,12 +5,12 @@
 # $CARD_SHOTS (default: a scratch folder) to be looked at.
 # Usage: window.sh path/to/card   (run from the folder holding card.iv;
 # starts its own Xvfb;
-# needs xvfb-run, xdotool and ImageMagick)
+# needs Xvfb, xdotool and ImageMagick)
 set -u
 # A display of its own: other tests' windows must not cover or be taken
 # for this one.
 if [[ -z ${CARD_OWN_DISPLAY:-} ]]; then
-    CARD_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+    CARD_OWN_DISPLAY=1 exec "$(dirname "$0")/../../tools/with-xvfb" bash "$0" "$@"
 fi
 card=$1
 shots=${CARD_SHOTS:-$(mktemp -d)}

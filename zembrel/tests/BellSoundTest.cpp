@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,6 +54,33 @@ class BellSoundTest : public ::testing::Test {
         Sound::hasAudio = 0;
         const std::string cmd = "rm -rf '" + dir + "'";
         (void)std::system(cmd.c_str());
+    }
+
+    // What goes to standard error while act() runs and until the player
+    // thread it starts has said `expected` (or ten seconds have passed):
+    // the player speaks from its own thread, in its own time.
+    std::string stderrUntil(const char* expected, const std::function<void()>& act)
+    {
+        const std::string path = dir + "/stderr.txt";
+        std::fflush(stderr);
+        const int saved = dup(2);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+        act();
+        std::string text;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream in(path);
+            std::ostringstream all;
+            all << in.rdbuf();
+            text = all.str();
+        } while (text.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end);
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        return text;
     }
 
     std::string played()
@@ -126,10 +157,7 @@ TEST_F(BellSoundTest, UnplayableFileIsThePlayersToReportAndTheBellGoesOn)
 {
     bell->soundFileName = (dir + "/missing.aiff").c_str();
     bell->getArrow2()->length = 1.0f;
-    testing::internal::CaptureStderr();
-    ring();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = stderrUntil("missing.aiff", [this] { ring(); });
     EXPECT_NE(std::string::npos, said.find("missing.aiff")) << said;
     EXPECT_FALSE(portOpened());
 

@@ -12,9 +12,9 @@ set -u
 prog=$1
 # The mouse is the X server's: a check that drives it must not share a
 # server with other checks that ctest runs at the same time.
-if [[ -z ${WINDOW_BELL_OWN_SERVER:-} ]] && command -v xvfb-run >/dev/null; then
+if [[ -z ${WINDOW_BELL_OWN_SERVER:-} ]] && command -v Xvfb >/dev/null; then
     export WINDOW_BELL_OWN_SERVER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec "$(dirname "$0")/../../tools/with-xvfb" bash "$0" "$@"
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here/.."

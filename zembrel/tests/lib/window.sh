@@ -17,12 +17,12 @@
 
 # The mouse and the screen are the X server's: windows of checks that ctest
 # runs at the same time would lie over this one and move its pointer.  So
-# the calling script runs again under xvfb-run, once.
+# the calling script runs again on an Xvfb server of its own, once.
 window_own_server() {
     local name=$1; shift
-    if [[ ${ZEMBREL_WINDOW_OWN_SERVER:-} != "$name" ]] && command -v xvfb-run >/dev/null; then
+    if [[ ${ZEMBREL_WINDOW_OWN_SERVER:-} != "$name" ]] && command -v Xvfb >/dev/null; then
         export ZEMBREL_WINDOW_OWN_SERVER=$name
-        exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+        exec "$(dirname "${BASH_SOURCE[0]}")/../../../tools/with-xvfb" bash "$0" "$@"
     fi
 }
 
