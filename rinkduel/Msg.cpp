@@ -316,6 +316,33 @@ GameLevel::readFields(WireReader& r)
 
 // RenderState
 
+// RenderState carries two such tables: every player's slots, in order,
+// whether in use or not.
+typedef SbVec2f ShotTable[2][maxShotsInFlight];
+
+static void
+putShotTable(WireWriter& w, const ShotTable& table)
+{
+    for (int p = 0; p < 2; p++)
+        for (int j = 0; j < maxShotsInFlight; j++)
+            w.putVec2(table[p][j]);
+}
+
+// Entries past a player's count are whatever the sender left there and
+// are not looked at; only the meaningful ones must be numbers.
+static bool
+getShotTable(WireReader& r, ShotTable& table, const int numShots[2])
+{
+    bool ok = true;
+    for (int p = 0; p < 2; p++)
+        for (int j = 0; j < maxShotsInFlight; j++) {
+            bool entryOk = r.getVec2(table[p][j]);
+            if (j < numShots[p])
+                ok = entryOk && ok;
+        }
+    return ok;
+}
+
 RenderState::RenderState() : Command(RENDER_STATE), puckPosition(0, 0)
 {
     numShots[0] = numShots[1] = 0;
@@ -331,12 +358,8 @@ RenderState::writeFields(WireWriter& w) const
 {
     w.putInt(numShots[0]);
     w.putInt(numShots[1]);
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++)
-            w.putVec2(shotPosition[p][j]);
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++)
-            w.putVec2(shotDirection[p][j]);
+    putShotTable(w, shotPosition);
+    putShotTable(w, shotDirection);
     w.putVec2(puckPosition);
     w.putTime(time);
 }
@@ -346,20 +369,8 @@ RenderState::readFields(WireReader& r)
 {
     bool ok = r.getIntIn(numShots[0], 0, maxShotsInFlight);
     ok = r.getIntIn(numShots[1], 0, maxShotsInFlight) && ok;
-    // Entries past a player's count are whatever the sender left there and
-    // are not looked at; only the meaningful ones must be numbers.
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++) {
-            bool entryOk = r.getVec2(shotPosition[p][j]);
-            if (ok && j < numShots[p])
-                ok = entryOk;
-        }
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++) {
-            bool entryOk = r.getVec2(shotDirection[p][j]);
-            if (ok && j < numShots[p])
-                ok = entryOk;
-        }
+    ok = getShotTable(r, shotPosition, numShots) && ok;
+    ok = getShotTable(r, shotDirection, numShots) && ok;
     ok = r.getVec2(puckPosition) && ok;
     ok = r.getTime(time) && ok;
     return ok;
