@@ -58,6 +58,29 @@ stateText(const Grid& g)
     return p;
 }
 
+// A line over squares of its own, holding a copy of a grid's line, for
+// solveLine to work on as it works on the solver's own lines.
+struct WorkLine {
+    explicit WorkLine(const Line* from) : squares(from->length)
+    {
+        line.setLength(from->length);
+        for (int i = 0; i < from->length; i++)
+            line.squares[i] = &squares[i];
+        line.copy(from);
+    }
+
+    std::string text() const
+    {
+        std::string t;
+        for (const Square& s : squares)
+            t += "?#."[s.state];
+        return t;
+    }
+
+    std::vector<Square> squares;
+    Line line;
+};
+
 // ------------------------------------------------------------ exhaustive
 
 // Counts the pictures that meet the clues (up to 2) and keeps the first.
@@ -212,18 +235,10 @@ TEST_P(LineSolver, DecidesWhatEveryPlacementAgreesOn)
         g.change(0, i, c.before[i] == '#' ? FILLED : c.before[i] == '.' ? EMPTY : UNKNOWN);
     g.getRow(0)->setSpec(makeSpec(c.clue));
     Solver solver(&g);
-    Line work;
-    std::vector<Square> squares(n);
-    work.setLength(n);
-    for (int i = 0; i < n; i++)
-        work.squares[i] = &squares[i];
-    work.copy(g.getRow(0));
-    EXPECT_EQ(solver.solveLine(&work), c.result) << c.before;
+    WorkLine work(g.getRow(0));
+    EXPECT_EQ(solver.solveLine(&work.line), c.result) << c.before;
     if (c.after) {
-        std::string after;
-        for (int i = 0; i < n; i++)
-            after += "?#."[squares[i].state];
-        EXPECT_EQ(after, c.after) << c.before;
+        EXPECT_EQ(work.text(), c.after) << c.before;
     }
 }
 
@@ -239,7 +254,7 @@ TEST(LineSolverSoundness, RandomLinesWithShownSquares)
         std::bernoulli_distribution filled((rng() % 100) / 100.0), shown((rng() % 100) / 100.0);
         Grid drawing(Grid::DRAWING), puzzle(Grid::PUZZLE);
         drawing.setSize(1, n);
-        std::string truth, before;
+        std::string truth;
         for (int i = 0; i < n; i++) {
             bool f = filled(rng);
             drawing.change(0, i, f ? FILLED : EMPTY);
@@ -250,18 +265,10 @@ TEST(LineSolverSoundness, RandomLinesWithShownSquares)
             if (!shown(rng))
                 puzzle.change(0, i, UNKNOWN);
         Solver solver(&puzzle);
-        Line work;
-        std::vector<Square> squares(n);
-        work.setLength(n);
-        for (int i = 0; i < n; i++)
-            work.squares[i] = &squares[i];
-        work.copy(puzzle.getRow(0));
-        for (int i = 0; i < n; i++)
-            before += "?#."[squares[i].state];
-        int result = solver.solveLine(&work);
-        std::string after;
-        for (int i = 0; i < n; i++)
-            after += "?#."[squares[i].state];
+        WorkLine work(puzzle.getRow(0));
+        std::string before = work.text();
+        int result = solver.solveLine(&work.line);
+        std::string after = work.text();
         ASSERT_NE(result, 3) << truth << " from " << before;
         for (int i = 0; i < n; i++) {
             if (after[i] != '?') {
@@ -308,13 +315,8 @@ TEST(GridSolver, UserContradictionIsReportedAndChangesNothing)
     EXPECT_EQ(stateText(g), before);
 
     // The row that holds the square reports the contradiction itself.
-    Line work;
-    std::vector<Square> squares(5);
-    work.setLength(5);
-    for (int i = 0; i < 5; i++)
-        work.squares[i] = &squares[i];
-    work.copy(g.getRow(2));
-    EXPECT_EQ(solver.solveLine(&work), 3);
+    WorkLine work(g.getRow(2));
+    EXPECT_EQ(solver.solveLine(&work.line), 3);
     // Line by line, the earlier lines are filled in before the error shows.
     int result, steps = 0;
     while ((result = solver.solveOne()) == 1)
