@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 const char* const Server::robotName = "the puck";
 const double Server::animationInterval = 1.0 / 30.0;
@@ -100,6 +102,28 @@ Server::run()
 {
     while (!finished)
         processEvents(1.0);
+}
+
+int
+Server::runInChildProcess()
+{
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child < 0) {
+        std::fprintf(stderr, "Error - could not start server process\n");
+        return 1;
+    }
+    if (child == 0) {
+        {
+            Server server;
+            server.run();
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 void
