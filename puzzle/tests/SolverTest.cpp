@@ -30,6 +30,16 @@ setClues(Grid& g, const Clues& rows, const Clues& cols)
         g.getCol(static_cast<int>(c))->setSpec(makeSpec(cols[c]));
 }
 
+// Every square of a puzzle UNKNOWN again, as a player opens it: the clues
+// stay and the history records nothing.
+void
+forgetSquares(Grid& puzzle)
+{
+    for (int r = 0; r < puzzle.getNumRows(); r++)
+        for (int c = 0; c < puzzle.getNumCols(); c++)
+            puzzle.change(r, c, UNKNOWN);
+}
+
 // Picture rows of '#' (filled) and '.' (empty) into a puzzle with its clues.
 void
 puzzleFrom(Grid& puzzle, const std::vector<std::string>& picture)
@@ -41,9 +51,7 @@ puzzleFrom(Grid& puzzle, const std::vector<std::string>& picture)
             if (picture[r][c] == '#')
                 drawing.change(static_cast<int>(r), static_cast<int>(c), FILLED);
     puzzle.copy(&drawing);
-    for (int r = 0; r < puzzle.getNumRows(); r++)
-        for (int c = 0; c < puzzle.getNumCols(); c++)
-            puzzle.change(r, c, UNKNOWN);
+    forgetSquares(puzzle);
 }
 
 std::string
@@ -409,9 +417,7 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
             for (int c = 0; c < nc; c++)
                 puzzle.getCol(c)->copySpec(mixed.getCol(c));
         }
-        for (int r = 0; r < nr; r++)
-            for (int c = 0; c < nc; c++)
-                puzzle.change(r, c, UNKNOWN);
+        forgetSquares(puzzle);
 
         Clues rows, cols;
         for (int r = 0; r < nr; r++) {
@@ -469,9 +475,7 @@ TEST(GridSolver, DrawingsAreNeverImpossible)
             for (int c = 0; c < nc; c++)
                 drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
         puzzle.copy(&drawing);
-        for (int r = 0; r < nr; r++)
-            for (int c = 0; c < nc; c++)
-                puzzle.change(r, c, UNKNOWN);
+        forgetSquares(puzzle);
         Solver solver(&puzzle);
         int code = solver.solve();
         ASSERT_NE(code, 3) << "round " << round << "\n" << stateText(drawing);
@@ -497,9 +501,7 @@ TEST(GridSolver, SkippingQuietLinesChangesNoResult)
                 drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
         Grid a(Grid::PUZZLE), b(Grid::PUZZLE);
         a.copy(&drawing);
-        for (int r = 0; r < n; r++)
-            for (int c = 0; c < n; c++)
-                a.change(r, c, UNKNOWN);
+        forgetSquares(a);
         b.copy(&a);
         Solver fast(&a), straight(&b);
         straight.setSkipUnchangedLines(false);
