@@ -15,13 +15,8 @@ static Server* server = nullptr;
 static sockaddr_in
 address(int i)
 {
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     // The discard port: replies go nowhere.
-    a.sin_port = htons(uint16_t(9 + i));
-    return a;
+    return SoSocket::ipv4Address(INADDR_LOOPBACK, 9 + i);
 }
 
 extern "C" int
