@@ -133,6 +133,19 @@ makeRotation(SoRotationXYZ::Axis axis)
     return r;
 }
 
+// Three fresh rotations about X, Y and Z into x, y and z, appended to
+// group in the order of the axes named in order ("zxy": z first).
+void
+appendTurn(SoGroup* group, const char* order, SoRotationXYZ*& x, SoRotationXYZ*& y,
+           SoRotationXYZ*& z)
+{
+    x = makeRotation(SoRotationXYZ::X);
+    y = makeRotation(SoRotationXYZ::Y);
+    z = makeRotation(SoRotationXYZ::Z);
+    for (const char* axis = order; *axis; axis++)
+        group->addChild(*axis == 'x' ? x : *axis == 'y' ? y : z);
+}
+
 void
 warn(const char* why, const char* string)
 {
@@ -225,21 +238,8 @@ BuildScene(const char* path)
         fail("Error reading scene file %s\n", path);
     root->addChild(scene);
 
-    SoGroup* dome = namedGroup("dome", path);
-    rotx = makeRotation(SoRotationXYZ::X);
-    roty = makeRotation(SoRotationXYZ::Y);
-    rotz = makeRotation(SoRotationXYZ::Z);
-    dome->addChild(rotz);
-    dome->addChild(rotx);
-    dome->addChild(roty);
-
-    SoGroup* silhouette = namedGroup("silhouette", path);
-    unrotx = makeRotation(SoRotationXYZ::X);
-    unroty = makeRotation(SoRotationXYZ::Y);
-    unrotz = makeRotation(SoRotationXYZ::Z);
-    silhouette->addChild(unroty);
-    silhouette->addChild(unrotx);
-    silhouette->addChild(unrotz);
+    appendTurn(namedGroup("dome", path), "zxy", rotx, roty, rotz);
+    appendTurn(namedGroup("silhouette", path), "yxz", unrotx, unroty, unrotz);
 
     SoNode* named = SoNode::getByName("flakes");
     flakeCB = NULL;

@@ -123,4 +123,6 @@ function(inv_add_fuzzer name)
   endif()
   inv_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  # fuzz/FuzzCheck.h, whatever the target links.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/common)
 endfunction()

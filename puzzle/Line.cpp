@@ -36,45 +36,56 @@ Line::copySpec(const Line* other)
         spec = std::make_unique<Spec>(*other->spec);
 }
 
+// The search behind findRoomForward (step 1) and findRoomBackward (step -1).
+template <int step>
 int
-Line::findRoomForward(int i, int n) const
+Line::findRoom(int i, int n) const
 {
     for (;;) {
-        int p = findNonMatchForward(i, EMPTY);
+        int p = step > 0 ? findNonMatchForward(i, EMPTY) : findNonMatchBackward(i, EMPTY);
         if (p < 0)
             return -1;
         int k = 1;
         while (k < n) {
-            if (p + k >= length)
+            int q = p + step * k;
+            if (q < 0 || q >= length)
                 return -1;
-            if (squares[p + k]->state == EMPTY)
+            if (squares[q]->state == EMPTY)
                 break;
             k++;
         }
         if (k >= n)
             return p;
-        i = p + k + 1;
+        i = p + step * (k + 1);
     }
+}
+
+int
+Line::findRoomForward(int i, int n) const
+{
+    return findRoom<1>(i, n);
 }
 
 int
 Line::findRoomBackward(int i, int n) const
 {
+    return findRoom<-1>(i, n);
+}
+
+template <class Visit>
+void
+Line::forEachRunFound(Visit visit) const
+{
+    int i = 0;
     for (;;) {
-        int p = findNonMatchBackward(i, EMPTY);
-        if (p < 0)
-            return -1;
-        int k = 1;
-        while (k < n) {
-            if (p - k < 0)
-                return -1;
-            if (squares[p - k]->state == EMPTY)
-                break;
-            k++;
-        }
-        if (k >= n)
-            return p;
-        i = p - k - 1;
+        int start = findMatchForward(i, FILLED);
+        if (start < 0)
+            return;
+        int gap = findMatchForward(start + 1, EMPTY);
+        int end = gap < 0 ? length : gap;
+        if (!visit(end - start) || gap < 0)
+            return;
+        i = gap + 1;
     }
 }
 
@@ -82,18 +93,10 @@ Spec
 Line::runsFound() const
 {
     std::vector<int> found;
-    int i = 0;
-    for (;;) {
-        int start = findMatchForward(i, FILLED);
-        if (start < 0)
-            break;
-        int gap = findMatchForward(start + 1, EMPTY);
-        int end = gap < 0 ? length : gap;
-        found.push_back(end - start);
-        if (gap < 0)
-            break;
-        i = gap + 1;
-    }
+    forEachRunFound([&](int run) {
+        found.push_back(run);
+        return true;
+    });
     Spec result(static_cast<int>(found.size()));
     std::copy(found.begin(), found.end(), result.runs.begin());
     return result;
@@ -103,19 +106,12 @@ bool
 Line::matchesSpec() const
 {
     int wanted = spec ? spec->numRuns : 0;
-    int k = 0, i = 0;
-    for (;;) {
-        int start = findMatchForward(i, FILLED);
-        if (start < 0)
-            break;
-        int gap = findMatchForward(start + 1, EMPTY);
-        int end = gap < 0 ? length : gap;
-        if (k >= wanted || spec->runs[k] != end - start)
-            return false;
+    int k = 0;
+    bool same = true;
+    forEachRunFound([&](int run) {
+        same = k < wanted && spec->runs[k] == run;
         k++;
-        if (gap < 0)
-            break;
-        i = gap + 1;
-    }
-    return k == wanted;
+        return same;
+    });
+    return same && k == wanted;
 }

@@ -62,6 +62,11 @@ class Line {
     std::vector<Square*> squares;
 
   private:
+    template <int step> int findRoom(int i, int n) const;
+    // Calls visit(length of the run) for each run found, first to last,
+    // until visit returns false.
+    template <class Visit> void forEachRunFound(Visit visit) const;
+
     std::unique_ptr<Spec> spec;
 };
 

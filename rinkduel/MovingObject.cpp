@@ -2,6 +2,8 @@
 
 #include "Msg.h"
 
+#include <cmath>
+
 SbTime
 neverTime()
 {
@@ -12,6 +14,24 @@ double
 secondsBetween(const SbTime& a, const SbTime& b)
 {
     return (b - a).getValue();
+}
+
+bool
+firstContactTime(float a, float b, float k, float& t)
+{
+    float d = b * b - 4.0f * a * k;
+    if (d < 0)
+        return false;
+    if (d == 0) {
+        t = -b / (2.0f * a);
+        return t > 0;
+    }
+    float root = std::sqrt(d);
+    t = (-b - root) / (2.0f * a);
+    if (t > 0)
+        return true;
+    t = (-b + root) / (2.0f * a);
+    return t > 0;
 }
 
 MovingObjectData::MovingObjectData(const SbVec2f& startPosition, const SbVec2f& velocity,

@@ -17,6 +17,12 @@ SbTime neverTime();
 // Seconds from a to b as a number.
 double secondsBetween(const SbTime& a, const SbTime& b);
 
+// The first time t > 0 at which a*t*t + b*t + k is 0, where a > 0 and the
+// polynomial is the squared distance of two discs less the square of the
+// distance at which they touch.  False when there is none (the discs miss,
+// or meet only at or before t = 0).
+bool firstContactTime(float a, float b, float k, float& t);
+
 class MovingObjectData {
   public:
     MovingObjectData(const SbVec2f& startPosition, const SbVec2f& velocity,

@@ -73,10 +73,17 @@ class WireWriter {
 };
 
 // Reads big-endian words at a cursor.  Command::decode has checked that
-// the datagram holds the whole record, so no read runs past it.
+// the datagram holds the whole record, so no read runs past it.  Every
+// field is read whatever came before it; a field out of range marks the
+// record bad (ok() false) and the reading goes on.
 class WireReader {
   public:
     explicit WireReader(const unsigned char* in) : p(in) {}
+
+    // True while every field read so far was in range.
+    bool ok() const { return good; }
+    // Marks the record bad unless holds.
+    void require(bool holds) { good = good && holds; }
 
     int32_t getInt()
     {
@@ -85,60 +92,59 @@ class WireReader {
         p += 4;
         return static_cast<int32_t>(u);
     }
-    float getFloatRaw()
-    {
-        uint32_t u = static_cast<uint32_t>(getInt());
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
     // A finite number of sensible magnitude, else the record is bad.
-    bool getFloat(float& f)
+    void getFloat(float& f) { require(getFloatIfSane(f)); }
+    void getVec2(SbVec2f& v) { require(getVec2IfSane(v)); }
+    void getVec3(SbVec3f& v)
     {
-        f = getFloatRaw();
-        return std::isfinite(f) && std::fabs(f) <= maxWireMagnitude;
+        float x, y, z;
+        getFloat(x);
+        getFloat(y);
+        getFloat(z);
+        v.setValue(x, y, z);
     }
-    bool getVec2(SbVec2f& v)
+    // A vector whose worth depends on other fields: read, and whether it
+    // is sane returned instead of counted.
+    bool getVec2IfSane(SbVec2f& v)
     {
         float x, y;
-        bool ok = getFloat(x);
-        ok = getFloat(y) && ok;
+        bool ok = getFloatIfSane(x);
+        ok = getFloatIfSane(y) && ok;
         v.setValue(x, y);
         return ok;
     }
-    bool getVec3(SbVec3f& v)
-    {
-        float x, y, z;
-        bool ok = getFloat(x);
-        ok = getFloat(y) && ok;
-        ok = getFloat(z) && ok;
-        v.setValue(x, y, z);
-        return ok;
-    }
-    bool getTime(SbTime& t)
+    void getTime(SbTime& t)
     {
         int32_t sec = getInt();
         int32_t usec = getInt();
         if (sec < 0 || usec < 0 || usec > 999999)
-            return false;
-        t = SbTime(sec, usec);
-        return true;
+            require(false);
+        else
+            t = SbTime(sec, usec);
     }
-    bool getIntIn(int& v, int lo, int hi)
+    void getIntIn(int& v, int lo, int hi)
     {
         v = getInt();
-        return v >= lo && v <= hi;
+        require(v >= lo && v <= hi);
     }
     // A name field of n bytes that holds its NUL.
-    bool getName(char* field, int n)
+    void getName(char* field, int n)
     {
         std::memcpy(field, p, n);
         p += n;
-        return std::memchr(field, '\0', n) != nullptr;
+        require(std::memchr(field, '\0', n) != nullptr);
     }
 
   private:
+    bool getFloatIfSane(float& f)
+    {
+        uint32_t u = static_cast<uint32_t>(getInt());
+        std::memcpy(&f, &u, 4);
+        return std::isfinite(f) && std::fabs(f) <= maxWireMagnitude;
+    }
+
     const unsigned char* p;
+    bool good = true;
 };
 
 void
@@ -167,7 +173,8 @@ Command::decode(const unsigned char* data, int length)
     if (data == nullptr || length < size() || peekType(data, length) != type)
         return false;
     WireReader r(data + headerSize);
-    return readFields(r);
+    readFields(r);
+    return r.ok();
 }
 
 int
@@ -205,10 +212,10 @@ JoinGame::writeFields(WireWriter& w) const
     w.putBytes(field, joinNameSize);
 }
 
-bool
+void
 JoinGame::readFields(WireReader& r)
 {
-    return r.getName(name, joinNameSize);
+    r.getName(name, joinNameSize);
 }
 
 // StartGame
@@ -237,14 +244,13 @@ StartGame::writeFields(WireWriter& w) const
     }
 }
 
-bool
+void
 StartGame::readFields(WireReader& r)
 {
-    bool ok = r.getTime(startTime);
-    ok = r.getIntIn(numPlayers, 1, 2) && ok;
-    ok = r.getName(names[0], playerNameSize) && ok;
-    ok = r.getName(names[1], playerNameSize) && ok;
-    return ok;
+    r.getTime(startTime);
+    r.getIntIn(numPlayers, 1, 2);
+    r.getName(names[0], playerNameSize);
+    r.getName(names[1], playerNameSize);
 }
 
 // Shot
@@ -265,14 +271,13 @@ Shot::writeFields(WireWriter& w) const
     w.putTime(time);
 }
 
-bool
+void
 Shot::readFields(WireReader& r)
 {
-    bool ok = r.getVec2(position);
-    ok = r.getVec2(direction) && ok;
-    ok = r.getIntIn(playerId, 0, 1) && ok;
-    ok = r.getTime(time) && ok;
-    return ok;
+    r.getVec2(position);
+    r.getVec2(direction);
+    r.getIntIn(playerId, 0, 1);
+    r.getTime(time);
 }
 
 // The one-word records
@@ -283,10 +288,10 @@ PlayerIdRecord::writeFields(WireWriter& w) const
     w.putInt(playerId);
 }
 
-bool
+void
 PlayerIdRecord::readFields(WireReader& r)
 {
-    return r.getIntIn(playerId, 0, 1);
+    r.getIntIn(playerId, 0, 1);
 }
 
 void
@@ -295,10 +300,10 @@ GameOver::writeFields(WireWriter& w) const
     w.putInt(winner);
 }
 
-bool
+void
 GameOver::readFields(WireReader& r)
 {
-    return r.getIntIn(winner, 0, 1);
+    r.getIntIn(winner, 0, 1);
 }
 
 void
@@ -307,14 +312,38 @@ GameLevel::writeFields(WireWriter& w) const
     w.putInt(level);
 }
 
-bool
+void
 GameLevel::readFields(WireReader& r)
 {
     level = r.getInt();
-    return true;
 }
 
 // RenderState
+
+// RenderState carries two such tables: every player's slots, in order,
+// whether in use or not.
+typedef SbVec2f ShotTable[2][maxShotsInFlight];
+
+static void
+putShotTable(WireWriter& w, const ShotTable& table)
+{
+    for (int p = 0; p < 2; p++)
+        for (int j = 0; j < maxShotsInFlight; j++)
+            w.putVec2(table[p][j]);
+}
+
+// Entries past a player's count are whatever the sender left there and
+// are not looked at; only the meaningful ones must be numbers.
+static void
+getShotTable(WireReader& r, ShotTable& table, const int numShots[2])
+{
+    for (int p = 0; p < 2; p++)
+        for (int j = 0; j < maxShotsInFlight; j++) {
+            bool sane = r.getVec2IfSane(table[p][j]);
+            if (j < numShots[p])
+                r.require(sane);
+        }
+}
 
 RenderState::RenderState() : Command(RENDER_STATE), puckPosition(0, 0)
 {
@@ -331,38 +360,21 @@ RenderState::writeFields(WireWriter& w) const
 {
     w.putInt(numShots[0]);
     w.putInt(numShots[1]);
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++)
-            w.putVec2(shotPosition[p][j]);
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++)
-            w.putVec2(shotDirection[p][j]);
+    putShotTable(w, shotPosition);
+    putShotTable(w, shotDirection);
     w.putVec2(puckPosition);
     w.putTime(time);
 }
 
-bool
+void
 RenderState::readFields(WireReader& r)
 {
-    bool ok = r.getIntIn(numShots[0], 0, maxShotsInFlight);
-    ok = r.getIntIn(numShots[1], 0, maxShotsInFlight) && ok;
-    // Entries past a player's count are whatever the sender left there and
-    // are not looked at; only the meaningful ones must be numbers.
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++) {
-            bool entryOk = r.getVec2(shotPosition[p][j]);
-            if (ok && j < numShots[p])
-                ok = entryOk;
-        }
-    for (int p = 0; p < 2; p++)
-        for (int j = 0; j < maxShotsInFlight; j++) {
-            bool entryOk = r.getVec2(shotDirection[p][j]);
-            if (ok && j < numShots[p])
-                ok = entryOk;
-        }
-    ok = r.getVec2(puckPosition) && ok;
-    ok = r.getTime(time) && ok;
-    return ok;
+    r.getIntIn(numShots[0], 0, maxShotsInFlight);
+    r.getIntIn(numShots[1], 0, maxShotsInFlight);
+    getShotTable(r, shotPosition, numShots);
+    getShotTable(r, shotDirection, numShots);
+    r.getVec2(puckPosition);
+    r.getTime(time);
 }
 
 // DropPuck, GoalScored, PillarUp
@@ -374,12 +386,11 @@ DropPuck::writeFields(WireWriter& w) const
     w.putTime(time);
 }
 
-bool
+void
 DropPuck::readFields(WireReader& r)
 {
-    bool ok = r.getVec2(position);
-    ok = r.getTime(time) && ok;
-    return ok;
+    r.getVec2(position);
+    r.getTime(time);
 }
 
 void
@@ -389,12 +400,11 @@ GoalScored::writeFields(WireWriter& w) const
     w.putInt(score);
 }
 
-bool
+void
 GoalScored::readFields(WireReader& r)
 {
-    bool ok = r.getIntIn(team, 0, 1);
-    ok = r.getIntIn(score, 0, 1000000) && ok;
-    return ok;
+    r.getIntIn(team, 0, 1);
+    r.getIntIn(score, 0, 1000000);
 }
 
 void
@@ -404,12 +414,11 @@ PillarUp::writeFields(WireWriter& w) const
     w.putTime(downTime);
 }
 
-bool
+void
 PillarUp::readFields(WireReader& r)
 {
-    bool ok = r.getIntIn(pillar, 0, numPillars - 1);
-    ok = r.getTime(downTime) && ok;
-    return ok;
+    r.getIntIn(pillar, 0, numPillars - 1);
+    r.getTime(downTime);
 }
 
 // CollisionState, Gun, OtherGun
@@ -422,16 +431,16 @@ CollisionState::writeFields(WireWriter& w) const
     w.putVec2(normal);
 }
 
-bool
+void
 CollisionState::readFields(WireReader& r)
 {
     // Goals are handled inside the server and never sent.
-    bool ok = r.getIntIn(collisionType, SHOT_HIT_PUCK, PUCK_HIT_PILLAR);
-    ok = r.getVec2(point) && ok;
-    bool normalOk = r.getVec2(normal);
+    r.getIntIn(collisionType, SHOT_HIT_PUCK, PUCK_HIT_PILLAR);
+    r.getVec2(point);
+    // A shot's hit carries no normal worth checking.
+    bool normalSane = r.getVec2IfSane(normal);
     if (collisionType != SHOT_HIT_PUCK)
-        ok = normalOk && ok;
-    return ok;
+        r.require(normalSane);
 }
 
 void
@@ -442,13 +451,12 @@ Gun::writeFields(WireWriter& w) const
     w.putFloat(angle);
 }
 
-bool
+void
 Gun::readFields(WireReader& r)
 {
-    bool ok = r.getIntIn(playerId, 0, 1);
-    ok = r.getVec3(translation) && ok;
-    ok = r.getFloat(angle) && ok;
-    return ok;
+    r.getIntIn(playerId, 0, 1);
+    r.getVec3(translation);
+    r.getFloat(angle);
 }
 
 void
@@ -458,12 +466,11 @@ OtherGun::writeFields(WireWriter& w) const
     w.putFloat(angle);
 }
 
-bool
+void
 OtherGun::readFields(WireReader& r)
 {
-    bool ok = r.getVec3(translation);
-    ok = r.getFloat(angle) && ok;
-    return ok;
+    r.getVec3(translation);
+    r.getFloat(angle);
 }
 
 // ClientRecord

@@ -92,7 +92,9 @@ class Command {
 
   protected:
     virtual void writeFields(WireWriter&) const {}
-    virtual bool readFields(WireReader&) { return true; }
+    // Read the fields behind the header; a field out of range marks the
+    // reader bad.
+    virtual void readFields(WireReader&) {}
 };
 
 class JoinGame : public Command {
@@ -103,7 +105,7 @@ class JoinGame : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class StartGame : public Command {
@@ -120,7 +122,7 @@ class StartGame : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class Shot : public Command {
@@ -136,7 +138,7 @@ class Shot : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 // The four 12-byte records that carry one player id.
@@ -148,7 +150,7 @@ class PlayerIdRecord : public Command {
   protected:
     explicit PlayerIdRecord(int type) : Command(type) {}
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class PlayerId : public PlayerIdRecord {
@@ -174,7 +176,7 @@ class GameOver : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class GameLevel : public Command {
@@ -187,7 +189,7 @@ class GameLevel : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class RenderState : public Command {
@@ -203,7 +205,7 @@ class RenderState : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class DropPuck : public Command {
@@ -215,7 +217,7 @@ class DropPuck : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class GoalScored : public Command {
@@ -227,7 +229,7 @@ class GoalScored : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class PillarUp : public Command {
@@ -239,7 +241,7 @@ class PillarUp : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class CollisionState : public Command {
@@ -252,7 +254,7 @@ class CollisionState : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class Gun : public Command {
@@ -265,7 +267,7 @@ class Gun : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 class OtherGun : public Command {
@@ -277,7 +279,7 @@ class OtherGun : public Command {
 
   protected:
     void writeFields(WireWriter&) const override;
-    bool readFields(WireReader&) override;
+    void readFields(WireReader&) override;
 };
 
 // A record as a player's program receives it from the server: decode()

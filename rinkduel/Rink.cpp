@@ -115,23 +115,9 @@ Rink::objPillarCollision(const MovingObjectData* object, float r, SbVec2f& point
     float reach = r + pillarRadius;
     float b = object->twicePositionDotVelocity - 2.0f * v.dot(c);
     float k = object->positionSquared + pillarDotProducts[i] - 2.0f * p.dot(c) - reach * reach;
-    float d = b * b - 4.0f * a * k;
     float t;
-    if (d < 0) {
+    if (!firstContactTime(a, b, k, t))
         return false;
-    } else if (d == 0) {
-        t = -b / (2.0f * a);
-        if (!(t > 0))
-            return false;
-    } else {
-        float root = std::sqrt(d);
-        t = (-b - root) / (2.0f * a);
-        if (!(t > 0)) {
-            t = (-b + root) / (2.0f * a);
-            if (!(t > 0))
-                return false;
-        }
-    }
     SbTime contact = object->startTime + SbTime(double(t));
     if (!(contact < pillarDownTime[i]))
         return false;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 const char* const Server::robotName = "the puck";
 const double Server::animationInterval = 1.0 / 30.0;
@@ -102,6 +104,28 @@ Server::run()
         processEvents(1.0);
 }
 
+int
+Server::runInChildProcess()
+{
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child < 0) {
+        std::fprintf(stderr, "Error - could not start server process\n");
+        return 1;
+    }
+    if (child == 0) {
+        {
+            Server server;
+            server.run();
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 void
 Server::processEvents(double maxWait)
 {
@@ -151,6 +175,16 @@ Server::processSocket()
     handleDatagram(data, length, from);
 }
 
+// Decodes a record that names its player.  It counts only when it comes
+// from that player's own address: nobody moves, fires or leaves for the
+// other player.
+template <class Record>
+static bool
+fromItsPlayer(Record& record, const unsigned char* data, int length, int sender)
+{
+    return record.decode(data, length) && sender >= 0 && record.playerId == sender;
+}
+
 void
 Server::handleDatagram(const unsigned char* data, int length, const sockaddr_in& from)
 {
@@ -165,25 +199,25 @@ Server::handleDatagram(const unsigned char* data, int length, const sockaddr_in&
     }
     case SHOT: {
         Shot shot;
-        if (shot.decode(data, length) && sender >= 0 && shot.playerId == sender)
+        if (fromItsPlayer(shot, data, length, sender))
             shotFired(shot);
         break;
     }
     case LEAVE_GAME: {
         LeaveGame leave;
-        if (leave.decode(data, length) && sender >= 0 && leave.playerId == sender)
+        if (fromItsPlayer(leave, data, length, sender))
             leaveGame(leave);
         break;
     }
     case NEW_GAME_REQUEST: {
         NewGameRequest request;
-        if (request.decode(data, length) && sender >= 0 && request.playerId == sender)
+        if (fromItsPlayer(request, data, length, sender))
             requestNewGame(request.playerId);
         break;
     }
     case GUN: {
         Gun gun;
-        if (gun.decode(data, length) && sender >= 0 && gun.playerId == sender)
+        if (fromItsPlayer(gun, data, length, sender))
             gunMoved(gun);
         break;
     }

@@ -43,6 +43,10 @@ class Server {
 
     // Serves until the last player has left.
     void run();
+    // Forks a process that serves games on the game port until the last
+    // player leaves, and waits for it.  Returns its exit status, or 1 when
+    // it could not be started.
+    static int runInChildProcess();
     // One round of the loop: waits at most maxWait seconds for a datagram
     // or a due timer and handles what came.
     void processEvents(double maxWait);

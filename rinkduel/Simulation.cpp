@@ -63,23 +63,9 @@ SimulationState::willCollide(const ShotData& shot, const PuckData& puck, SbVec2f
         return FALSE;
     float b = 2.0f * dp.dot(dv);
     float k = dp.dot(dp) - float(puck.radiusSquared);
-    float d = b * b - 4.0f * a * k;
     float t;
-    if (d < 0) {
+    if (!firstContactTime(a, b, k, t))
         return FALSE;
-    } else if (d == 0) {
-        t = -b / (2.0f * a);
-        if (!(t > 0))
-            return FALSE;
-    } else {
-        float root = std::sqrt(d);
-        t = (-b - root) / (2.0f * a);
-        if (!(t > 0)) {
-            t = (-b + root) / (2.0f * a);
-            if (!(t > 0))
-                return FALSE;
-        }
-    }
     point = shot.startPosition + shot.velocity * t;
     time = shot.startTime + SbTime(double(t));
     return TRUE;

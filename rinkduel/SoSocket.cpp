@@ -29,15 +29,22 @@ SoSocket::SoSocket(int port, int nonBlocking, int bufferSize)
             std::perror("Could not make socket non-blocking!");
     }
 
-    sockaddr_in name;
-    std::memset(&name, 0, sizeof(name));
-    name.sin_family = AF_INET;
-    name.sin_addr.s_addr = htonl(INADDR_ANY);
-    name.sin_port = htons(static_cast<unsigned short>(port));
+    sockaddr_in name = ipv4Address(INADDR_ANY, port);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&name), sizeof(name)) < 0) {
         std::perror("Could not bind socket name");
         std::exit(1);
     }
+}
+
+sockaddr_in
+SoSocket::ipv4Address(uint32_t host, int port)
+{
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof(a));
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(host);
+    a.sin_port = htons(static_cast<unsigned short>(port));
+    return a;
 }
 
 SoSocket::~SoSocket()

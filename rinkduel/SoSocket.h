@@ -7,6 +7,7 @@
 // valid only until the next get().  At most bufferSize bytes of a
 // datagram are taken; the rest of a longer one is lost.
 
+#include <cstdint>
 #include <netinet/in.h>
 
 class SoSocket {
@@ -33,6 +34,10 @@ class SoSocket {
     // Fills out with the first address of host and port; false, with out
     // untouched and a message on standard error, if the name is unknown.
     static bool getAddress(const char* host, int port, sockaddr_in* out);
+
+    // The IPv4 address of host (INADDR_ANY, INADDR_LOOPBACK or another
+    // number in host byte order) and port.
+    static sockaddr_in ipv4Address(uint32_t host, int port);
 
     // The game port: the number in PUCK_SOCKET_PORT, or 7777.  The
     // server binds it, a player's program binds the next port.  A value

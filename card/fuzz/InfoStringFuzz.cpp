@@ -2,6 +2,7 @@
 // one string per input, into a fresh group.
 
 #include "card.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -32,24 +33,19 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     group->unref();
 
     // Whatever was read, the counts stay within their tables.
-    if (nSwirls < 0 || nSwirls > maxSwirls || nPoints > maxFlakes)
-        __builtin_trap();
+    fuzzCheck(nSwirls >= 0 && nSwirls <= maxSwirls && nPoints <= maxFlakes);
     for (int i = 0; i < nSwirls; i++) {
-        if (swirl[i]->getNumArms() > Swirl::maxArms)
-            __builtin_trap();
+        fuzzCheck(swirl[i]->getNumArms() <= Swirl::maxArms);
         for (int k = 0; k < 3; k++)
-            if (!std::isfinite(swirl[i]->getCentre()[k]))
-                __builtin_trap();
+            fuzzCheck(std::isfinite(swirl[i]->getCentre()[k]));
         for (int a = 0; a < swirl[i]->getNumArms(); a++) {
             const Swirl::Arm& arm = swirl[i]->getArm(a);
-            if (arm.axis < 0 || arm.axis > 2 || !std::isfinite(arm.radius) ||
-                !std::isfinite(arm.maxSpeed) || !std::isfinite(arm.holdTime))
-                __builtin_trap();
+            fuzzCheck(arm.axis >= 0 && arm.axis <= 2 && std::isfinite(arm.radius) &&
+                      std::isfinite(arm.maxSpeed) && std::isfinite(arm.holdTime));
         }
     }
     // Numbers that are not finite never get in.
-    if (!std::isfinite(fallMin) || !std::isfinite(fallRange) || !std::isfinite(agitCoef))
-        __builtin_trap();
+    fuzzCheck(std::isfinite(fallMin) && std::isfinite(fallRange) && std::isfinite(agitCoef));
     // Start over now and then, so that the first swirls get arms again.
     if (nSwirls == maxSwirls)
         ResetCard();

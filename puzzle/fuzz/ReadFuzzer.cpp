@@ -4,6 +4,7 @@
 
 #include "Grid.h"
 #include "Solver.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +21,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int ok = grid.read(fp);
     std::fclose(fp);
     if (!ok) {
-        if (grid.getReadError().empty())
-            std::abort();
+        // A refusal always says why.
+        fuzzCheck(!grid.getReadError().empty());
         return 0;
     }
 
@@ -32,8 +33,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(out);
     FILE* back = fmemopen(text, length, "r");
     Grid again(Grid::PUZZLE);
-    if (!again.read(back))
-        std::abort();
+    fuzzCheck(again.read(back) != 0);
     std::fclose(back);
     std::free(text);
 

@@ -30,6 +30,16 @@ setClues(Grid& g, const Clues& rows, const Clues& cols)
         g.getCol(static_cast<int>(c))->setSpec(makeSpec(cols[c]));
 }
 
+// Every square of a puzzle UNKNOWN again, as a player opens it: the clues
+// stay and the history records nothing.
+void
+forgetSquares(Grid& puzzle)
+{
+    for (int r = 0; r < puzzle.getNumRows(); r++)
+        for (int c = 0; c < puzzle.getNumCols(); c++)
+            puzzle.change(r, c, UNKNOWN);
+}
+
 // Picture rows of '#' (filled) and '.' (empty) into a puzzle with its clues.
 void
 puzzleFrom(Grid& puzzle, const std::vector<std::string>& picture)
@@ -41,9 +51,7 @@ puzzleFrom(Grid& puzzle, const std::vector<std::string>& picture)
             if (picture[r][c] == '#')
                 drawing.change(static_cast<int>(r), static_cast<int>(c), FILLED);
     puzzle.copy(&drawing);
-    for (int r = 0; r < puzzle.getNumRows(); r++)
-        for (int c = 0; c < puzzle.getNumCols(); c++)
-            puzzle.change(r, c, UNKNOWN);
+    forgetSquares(puzzle);
 }
 
 std::string
@@ -57,6 +65,29 @@ stateText(const Grid& g)
     }
     return p;
 }
+
+// A line over squares of its own, holding a copy of a grid's line, for
+// solveLine to work on as it works on the solver's own lines.
+struct WorkLine {
+    explicit WorkLine(const Line* from) : squares(from->length)
+    {
+        line.setLength(from->length);
+        for (int i = 0; i < from->length; i++)
+            line.squares[i] = &squares[i];
+        line.copy(from);
+    }
+
+    std::string text() const
+    {
+        std::string t;
+        for (const Square& s : squares)
+            t += "?#."[s.state];
+        return t;
+    }
+
+    std::vector<Square> squares;
+    Line line;
+};
 
 // ------------------------------------------------------------ exhaustive
 
@@ -212,18 +243,10 @@ TEST_P(LineSolver, DecidesWhatEveryPlacementAgreesOn)
         g.change(0, i, c.before[i] == '#' ? FILLED : c.before[i] == '.' ? EMPTY : UNKNOWN);
     g.getRow(0)->setSpec(makeSpec(c.clue));
     Solver solver(&g);
-    Line work;
-    std::vector<Square> squares(n);
-    work.setLength(n);
-    for (int i = 0; i < n; i++)
-        work.squares[i] = &squares[i];
-    work.copy(g.getRow(0));
-    EXPECT_EQ(solver.solveLine(&work), c.result) << c.before;
+    WorkLine work(g.getRow(0));
+    EXPECT_EQ(solver.solveLine(&work.line), c.result) << c.before;
     if (c.after) {
-        std::string after;
-        for (int i = 0; i < n; i++)
-            after += "?#."[squares[i].state];
-        EXPECT_EQ(after, c.after) << c.before;
+        EXPECT_EQ(work.text(), c.after) << c.before;
     }
 }
 
@@ -239,7 +262,7 @@ TEST(LineSolverSoundness, RandomLinesWithShownSquares)
         std::bernoulli_distribution filled((rng() % 100) / 100.0), shown((rng() % 100) / 100.0);
         Grid drawing(Grid::DRAWING), puzzle(Grid::PUZZLE);
         drawing.setSize(1, n);
-        std::string truth, before;
+        std::string truth;
         for (int i = 0; i < n; i++) {
             bool f = filled(rng);
             drawing.change(0, i, f ? FILLED : EMPTY);
@@ -250,18 +273,10 @@ TEST(LineSolverSoundness, RandomLinesWithShownSquares)
             if (!shown(rng))
                 puzzle.change(0, i, UNKNOWN);
         Solver solver(&puzzle);
-        Line work;
-        std::vector<Square> squares(n);
-        work.setLength(n);
-        for (int i = 0; i < n; i++)
-            work.squares[i] = &squares[i];
-        work.copy(puzzle.getRow(0));
-        for (int i = 0; i < n; i++)
-            before += "?#."[squares[i].state];
-        int result = solver.solveLine(&work);
-        std::string after;
-        for (int i = 0; i < n; i++)
-            after += "?#."[squares[i].state];
+        WorkLine work(puzzle.getRow(0));
+        std::string before = work.text();
+        int result = solver.solveLine(&work.line);
+        std::string after = work.text();
         ASSERT_NE(result, 3) << truth << " from " << before;
         for (int i = 0; i < n; i++) {
             if (after[i] != '?') {
@@ -308,13 +323,8 @@ TEST(GridSolver, UserContradictionIsReportedAndChangesNothing)
     EXPECT_EQ(stateText(g), before);
 
     // The row that holds the square reports the contradiction itself.
-    Line work;
-    std::vector<Square> squares(5);
-    work.setLength(5);
-    for (int i = 0; i < 5; i++)
-        work.squares[i] = &squares[i];
-    work.copy(g.getRow(2));
-    EXPECT_EQ(solver.solveLine(&work), 3);
+    WorkLine work(g.getRow(2));
+    EXPECT_EQ(solver.solveLine(&work.line), 3);
     // Line by line, the earlier lines are filled in before the error shows.
     int result, steps = 0;
     while ((result = solver.solveOne()) == 1)
@@ -407,9 +417,7 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
             for (int c = 0; c < nc; c++)
                 puzzle.getCol(c)->copySpec(mixed.getCol(c));
         }
-        for (int r = 0; r < nr; r++)
-            for (int c = 0; c < nc; c++)
-                puzzle.change(r, c, UNKNOWN);
+        forgetSquares(puzzle);
 
         Clues rows, cols;
         for (int r = 0; r < nr; r++) {
@@ -467,9 +475,7 @@ TEST(GridSolver, DrawingsAreNeverImpossible)
             for (int c = 0; c < nc; c++)
                 drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
         puzzle.copy(&drawing);
-        for (int r = 0; r < nr; r++)
-            for (int c = 0; c < nc; c++)
-                puzzle.change(r, c, UNKNOWN);
+        forgetSquares(puzzle);
         Solver solver(&puzzle);
         int code = solver.solve();
         ASSERT_NE(code, 3) << "round " << round << "\n" << stateText(drawing);
@@ -495,9 +501,7 @@ TEST(GridSolver, SkippingQuietLinesChangesNoResult)
                 drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
         Grid a(Grid::PUZZLE), b(Grid::PUZZLE);
         a.copy(&drawing);
-        for (int r = 0; r < n; r++)
-            for (int c = 0; c < n; c++)
-                a.change(r, c, UNKNOWN);
+        forgetSquares(a);
         b.copy(&a);
         Solver fast(&a), straight(&b);
         straight.setSkipUnchangedLines(false);

@@ -3,6 +3,7 @@
 // bytes.  The server must stay within its bounds whatever arrives.
 
 #include "Server.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <arpa/inet.h>
 #include <cstdint>
@@ -14,20 +15,8 @@ static Server* server = nullptr;
 static sockaddr_in
 address(int i)
 {
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     // The discard port: replies go nowhere.
-    a.sin_port = htons(uint16_t(9 + i));
-    return a;
-}
-
-static void
-check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
+    return SoSocket::ipv4Address(INADDR_LOOPBACK, 9 + i);
 }
 
 extern "C" int
@@ -48,11 +37,11 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         server->handleDatagram(data + at, int(length), address(sender));
         at += length;
 
-        check(server->getNumPlayers() >= 0 && server->getNumPlayers() <= 2);
+        fuzzCheck(server->getNumPlayers() >= 0 && server->getNumPlayers() <= 2);
         for (int p = 0; p < 2; p++) {
-            check(server->getSimulation().getNumShots(p) <= maxShotsInFlight);
-            check(server->getScore(p) >= 0 && server->getScore(p) <= 5);
-            check(std::strlen(server->getPlayerName(p)) <= size_t(maxNameLength));
+            fuzzCheck(server->getSimulation().getNumShots(p) <= maxShotsInFlight);
+            fuzzCheck(server->getScore(p) >= 0 && server->getScore(p) <= 5);
+            fuzzCheck(std::strlen(server->getPlayerName(p)) <= size_t(maxNameLength));
         }
     }
     delete server;

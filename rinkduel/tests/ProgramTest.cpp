@@ -2,6 +2,7 @@
 // against the server it forks, over loopback, by a byte-layout client.
 
 #include "GamePlay.h"
+#include "SoSocket.h"
 #include "WireClient.h"
 
 #include <gtest/gtest.h>
@@ -137,11 +138,7 @@ TEST(Program, AHeldGamePortEndsTheServerWithStatus1)
 {
     int port = freeUdpPort();
     int holder = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(uint16_t(port));
+    sockaddr_in a = SoSocket::ipv4Address(INADDR_ANY, port);
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
     Program p({}, port);
     EXPECT_EQ(p.wait(10), 1);

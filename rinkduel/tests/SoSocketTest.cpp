@@ -14,12 +14,7 @@ namespace {
 sockaddr_in
 loopback(int port)
 {
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    return a;
+    return SoSocket::ipv4Address(INADDR_LOOPBACK, port);
 }
 
 const unsigned char*

@@ -1,4 +1,5 @@
 #include "WireClient.h"
+#include "SoSocket.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -113,11 +114,7 @@ timeOfDay()
 WireClient::WireClient(int serverPort) : serverPort(serverPort)
 {
     fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a;
-    std::memset(&a, 0, sizeof(a));
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    sockaddr_in a = SoSocket::ipv4Address(INADDR_LOOPBACK, 0);
     bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
     socklen_t n = sizeof(a);
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
@@ -134,11 +131,7 @@ WireClient::~WireClient()
 void
 WireClient::send(const std::vector<unsigned char>& bytes)
 {
-    sockaddr_in to;
-    std::memset(&to, 0, sizeof(to));
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(uint16_t(serverPort));
+    sockaddr_in to = SoSocket::ipv4Address(INADDR_LOOPBACK, serverPort);
     sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
 }
 
@@ -246,10 +239,7 @@ freeUdpPort()
     // one after the game port as well.
     for (int attempt = 0; attempt < 50; attempt++) {
         int s = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a;
-        std::memset(&a, 0, sizeof(a));
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        sockaddr_in a = SoSocket::ipv4Address(INADDR_ANY, 0);
         bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
         socklen_t n = sizeof(a);
         getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
