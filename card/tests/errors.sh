@@ -26,12 +26,20 @@ expect_exit() {
     fi
 }
 
-# expect_running WHAT MESSAGE [args...]: card still runs after 3 s
+# expect_running WHAT MESSAGE [args...]: card shows its window and still
+# runs a moment later
 expect_running() {
     local what=$1 message=$2; shift 2
     "$card" "$@" >"$work/out" 2>"$work/err" &
     local pid=$!
-    sleep 3
+    # However slowly it starts (a sanitizer build on a busy machine), the
+    # scene has been read once the window is up.
+    for _ in $(seq 300); do
+        kill -0 $pid 2>/dev/null || break
+        [[ -n $(xdotool search --onlyvisible --pid $pid 2>/dev/null) ]] && break
+        sleep 0.1
+    done
+    sleep 1
     if ! kill -0 $pid 2>/dev/null; then
         wait $pid
         echo "FAIL $what: ended with status $?, stderr:"; sed 's/^/    /' "$work/err"
