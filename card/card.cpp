@@ -3,6 +3,7 @@
 #include "sincos.h"
 
 #include "DataFile.h"
+#include "DisplayCheck.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -203,6 +204,7 @@ ParseArgs(int argc, char** argv)
 void
 InitRenderArea()
 {
+    DisplayCheck::require(cmdName.c_str());
     mainWindow = SoQt::init(toolkitArgc, toolkitArgv, cmdName.c_str(), "Inventor");
     renderArea = new SoQtRenderArea(mainWindow, "cardRenderArea", TRUE, TRUE, TRUE);
     renderArea->setTitle(windowTitle);

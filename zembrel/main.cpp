@@ -2,6 +2,7 @@
 // steps live in ZembrelApp and the world in WorldInfo.
 
 #include "DataFile.h"
+#include "DisplayCheck.h"
 #include "Sound.h"
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
@@ -24,6 +25,7 @@ main(int argc, char** argv)
 
     ZembrelApp::parseCommandLine(argc, argv);
 
+    DisplayCheck::require(argv[0]);
     QWidget* topLevel = SoQt::init(argc, argv, argv[0], "Inventor");
     if (topLevel == NULL)
         return 1;

@@ -80,4 +80,11 @@ if [[ ! -e /usr/local/share/inventorium/zembrel/linkagesResourceFile.iv &&
         fail "missing resource file: $(cat "$work/err")"
 fi
 
+# Without a display the program says so and ends, rather than aborting.
+(cd "$src" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prog" -q) >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "no display: status $status, not 1"
+[[ $(cat "$work/err") == "$prog: no display to open a window on (DISPLAY is not set)" ]] ||
+    fail "no display: $(cat "$work/err")"
+
 exit $failed
