@@ -67,6 +67,13 @@ main(int argc, char** argv)
         usage(argv[0]);
         return 1;
     }
+    // Options: -h asks for the usage; any other is a mistake.  A puzzle file
+    // whose name starts with '-' is named as ./-name.
+    for (int i = 1; i < argc; i++)
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            usage(argv[0]);
+            return argv[i][1] == 'h' && argv[i][2] == '\0' ? 0 : 1;
+        }
     int allRead = 1;
     for (int i = 1; i < argc; i++)
         allRead &= check(argv[i]);

@@ -21,6 +21,17 @@ expect "usage text" "usage: $prog puzzlefile ...
 Puzzles may have from 1 to 200 rows and columns" "$(cat "$err")"
 expect "usage stdout" "" "$(cat "$out")"
 
+# -h asks for the usage (status 0); an unknown option is a mistake (1).
+for opt in "-h 0" "-x 1" "puzzles/heart.txt -q 1"; do
+    set -- $opt
+    want=${!#}
+    "$prog" "${@:1:$#-1}" >"$out" 2>"$err"; rc=$?
+    expect "'${*:1:$#-1}' status" "$want" "$rc"
+    expect "'${*:1:$#-1}' usage" "usage: $prog puzzlefile ..." "$(head -1 "$err")"
+    expect "'${*:1:$#-1}' stdout" "" "$(cat "$out")"
+done
+set -- "$prog"
+
 # Every verdict, in the order the files are given.
 "$prog" puzzles/heart.txt puzzles/two.txt puzzles/stuck.txt puzzles/impossible.txt \
     >"$out" 2>"$err"; rc=$?
