@@ -28,7 +28,7 @@
 #include <Inventor/fields/SoSFFloat.h>
 
 class EncloseEngine;
-class SoCalculator;
+class HeightEngine;
 
 class AxleLeg : public SoTranslate1Dragger {
     typedef SoTranslate1Dragger inherited;
@@ -69,7 +69,7 @@ class AxleLeg : public SoTranslate1Dragger {
     void setOwnCallbacks(SbBool on);
 
     SbBool ownCallbacksAdded;  // the toolkit must not be asked to remove absent ones
-    SoCalculator* heightOf;   // oa = the leg's height
+    HeightEngine* heightOf;   // the leg's height
     EncloseEngine* yEncloser; // floor to height, measured from the height
 };
 
