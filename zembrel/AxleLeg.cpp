@@ -41,6 +41,8 @@ AxleLeg::AxleLeg()
 
     SO_KIT_INIT_INSTANCE();
     ownCallbacksAdded = FALSE;
+    derived = FALSE;
+    fieldSensor->setFunction(AxleLeg::translationSensorCB);
 
     stopNotifyingOnAllParts(this);
 
@@ -121,6 +123,25 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
     inherited::setUpConnections(FALSE, FALSE);
     connectionsSetUp = FALSE;
     return TRUE;
+}
+
+void
+AxleLeg::translationSensorCB(void* data, SoSensor* s)
+{
+    AxleLeg* leg = static_cast<AxleLeg*>(data);
+    const SbVec3f t = leg->translation.getValue();
+    const float lo = leg->minTranslation.getValue();
+    const float hi = leg->maxTranslation.getValue();
+    if (leg->derived && t == leg->derivedTranslation && lo == leg->derivedMin &&
+        hi == leg->derivedMax && leg->getMotionMatrix() == leg->derivedMatrix)
+        return;
+    SoTranslate1Dragger::fieldSensorCB(data, s);
+    // The derivation may have written translation (clamped to the limits).
+    leg->derivedTranslation = leg->translation.getValue();
+    leg->derivedMin = lo;
+    leg->derivedMax = hi;
+    leg->derivedMatrix = leg->getMotionMatrix();
+    leg->derived = TRUE;
 }
 
 void
