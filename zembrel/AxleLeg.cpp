@@ -2,9 +2,9 @@
 
 #include "AxleDraggerSupport.h"
 #include "EncloseEngine.h"
+#include "HeightEngine.h"
 #include "MechPiece.h"
 
-#include <Inventor/engines/SoCalculator.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -41,12 +41,14 @@ AxleLeg::AxleLeg()
 
     SO_KIT_INIT_INSTANCE();
     ownCallbacksAdded = FALSE;
+    derived = FALSE;
+    fieldSensor->setFunction(AxleLeg::translationSensorCB);
 
     stopNotifyingOnAllParts(this);
 
     alwaysTraverse(SO_GET_ANY_PART(this, "topSeparator", SoSeparator));
 
-    heightOf = new SoCalculator;
+    heightOf = new HeightEngine;
     heightOf->ref();
     yEncloser = new EncloseEngine;
     yEncloser->ref();
@@ -96,12 +98,10 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
     if (onOff) {
         inherited::setUpConnections(TRUE, FALSE);
 
-        MechPiece::connectFromField(&translation, &heightOf->A);
-        if (heightOf->expression.getNum() != 1 || heightOf->expression[0] != "oa = A[1]")
-            heightOf->expression = "oa = A[1]";
+        MechPiece::connectFromField(&translation, &heightOf->point);
 
         MechPiece::connectFromField(&yMin, &yEncloser->yMin);
-        MechPiece::connectFromEngine(&heightOf->oa, &yEncloser->yMax);
+        MechPiece::connectFromEngine(&heightOf->height, &yEncloser->yMax);
 
         connectBounds(yEncloser, SO_GET_ANY_PART(this, "yBoundsXf", SoTransform),
                       SO_GET_ANY_PART(this, "yBoundsOkSwitch", SoSwitch));
@@ -115,7 +115,7 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
     }
 
     setOwnCallbacks(FALSE);
-    MechPiece::disconnectField(heightOf->A, nullptr);
+    MechPiece::disconnectField(heightOf->point, nullptr);
     MechPiece::disconnectField(yEncloser->yMin, nullptr);
     MechPiece::disconnectField(yEncloser->yMax, nullptr);
     disconnectBounds(SO_CHECK_ANY_PART(this, "yBoundsXf", SoTransform),
@@ -123,6 +123,25 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
     inherited::setUpConnections(FALSE, FALSE);
     connectionsSetUp = FALSE;
     return TRUE;
+}
+
+void
+AxleLeg::translationSensorCB(void* data, SoSensor* s)
+{
+    AxleLeg* leg = static_cast<AxleLeg*>(data);
+    const SbVec3f t = leg->translation.getValue();
+    const float lo = leg->minTranslation.getValue();
+    const float hi = leg->maxTranslation.getValue();
+    if (leg->derived && t == leg->derivedTranslation && lo == leg->derivedMin &&
+        hi == leg->derivedMax && leg->getMotionMatrix() == leg->derivedMatrix)
+        return;
+    SoTranslate1Dragger::fieldSensorCB(data, s);
+    // The derivation may have written translation (clamped to the limits).
+    leg->derivedTranslation = leg->translation.getValue();
+    leg->derivedMin = lo;
+    leg->derivedMax = hi;
+    leg->derivedMatrix = leg->getMotionMatrix();
+    leg->derived = TRUE;
 }
 
 void

@@ -25,10 +25,11 @@
 // Field: yMin, the height of the floor.
 
 #include <Inventor/draggers/SoTranslate1Dragger.h>
+#include <Inventor/SbLinear.h>
 #include <Inventor/fields/SoSFFloat.h>
 
 class EncloseEngine;
-class SoCalculator;
+class HeightEngine;
 
 class AxleLeg : public SoTranslate1Dragger {
     typedef SoTranslate1Dragger inherited;
@@ -68,8 +69,20 @@ class AxleLeg : public SoTranslate1Dragger {
     void setResources();
     void setOwnCallbacks(SbBool on);
 
+    // The toolkit's sensor on translation, with this in front: the motion
+    // matrix is derived again only when translation, the matrix or the
+    // limits differ from what they were after the last derivation.  An
+    // axle's origin notifies its leg at every move of anything it is
+    // pulled from, mostly with its value unchanged.
+    static void translationSensorCB(void* leg, SoSensor* s);
+
+    SbBool derived;            // the values below hold
+    SbVec3f derivedTranslation;
+    SbMatrix derivedMatrix;
+    float derivedMin, derivedMax;
+
     SbBool ownCallbacksAdded;  // the toolkit must not be asked to remove absent ones
-    SoCalculator* heightOf;   // oa = the leg's height
+    HeightEngine* heightOf;   // the leg's height
     EncloseEngine* yEncloser; // floor to height, measured from the height
 };
 

@@ -44,6 +44,8 @@ AxleShaft::AxleShaft()
 
     SO_KIT_INIT_INSTANCE();
     ownCallbacksAdded = FALSE;
+    derived = FALSE;
+    fieldSensor->setFunction(AxleShaft::translationSensorCB);
 
     stopNotifyingOnAllParts(this);
 
@@ -129,6 +131,25 @@ AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
     inherited::setUpConnections(FALSE, FALSE);
     connectionsSetUp = FALSE;
     return TRUE;
+}
+
+void
+AxleShaft::translationSensorCB(void* data, SoSensor* s)
+{
+    AxleShaft* shaft = static_cast<AxleShaft*>(data);
+    const SbVec3f t = shaft->translation.getValue();
+    const SbVec2f lo = shaft->minTranslation.getValue();
+    const SbVec2f hi = shaft->maxTranslation.getValue();
+    if (shaft->derived && t == shaft->derivedTranslation && lo == shaft->derivedMin &&
+        hi == shaft->derivedMax && shaft->getMotionMatrix() == shaft->derivedMatrix)
+        return;
+    SoTranslate2Dragger::fieldSensorCB(data, s);
+    // The derivation may have written translation (clamped to the limits).
+    shaft->derivedTranslation = shaft->translation.getValue();
+    shaft->derivedMin = lo;
+    shaft->derivedMax = hi;
+    shaft->derivedMatrix = shaft->getMotionMatrix();
+    shaft->derived = TRUE;
 }
 
 void

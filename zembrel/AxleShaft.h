@@ -28,6 +28,7 @@
 // Fields: zRotation (turns the geometry about z), zMin, zMax.
 
 #include <Inventor/draggers/SoTranslate2Dragger.h>
+#include <Inventor/SbLinear.h>
 #include <Inventor/fields/SoSFFloat.h>
 
 class EncloseEngine;
@@ -73,8 +74,20 @@ class AxleShaft : public SoTranslate2Dragger {
     void setResources();
     void setOwnCallbacks(SbBool on);
 
+    // The toolkit's sensor on translation, with this in front: the motion
+    // matrix is derived again only when translation, the matrix or the
+    // limits differ from what they were after the last derivation.  An
+    // axle's origin notifies its shaft at every move of anything it is
+    // pulled from, mostly with its value unchanged.
+    static void translationSensorCB(void* shaft, SoSensor* s);
+
     SbBool ownCallbacksAdded;  // the toolkit must not be asked to remove absent ones
     EncloseEngine* zEncloser;
+
+    SbBool derived;            // the values below hold
+    SbVec3f derivedTranslation;
+    SbMatrix derivedMatrix;
+    SbVec2f derivedMin, derivedMax;
 };
 
 #endif

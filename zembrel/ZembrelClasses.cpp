@@ -17,6 +17,7 @@
 #include "DoubleArrowEngine.h"
 #include "BellEngine.h"
 #include "ZAngleFromRotationEngine.h"
+#include "HeightEngine.h"
 #include "Shadow.h"
 #include "ShadowKit.h"
 #include "GraphPaper.h"
@@ -54,8 +55,8 @@ initZembrelClasses()
     //   CheckingEngine, EncloseEngine, AxleFollowEngine, StrutEngine,
     //   RigidStrutEngine, DoubleStrutMoveEndEngine, DoubleStrutMoveMiddleEngine,
     //   WheelEngine, ArrowEngine, DoubleArrowEngine, BellEngine,
-    //   ZAngleFromRotationEngine, Shadow, ShadowKit, GraphPaper, TableTop,
-    //   MechPiece, AxleShaft, AxleLeg, AxlePin, Axle, Button, ToggleButton,
+    //   ZAngleFromRotationEngine, HeightEngine, Shadow, ShadowKit, GraphPaper,
+    //   TableTop, MechPiece, AxleShaft, AxleLeg, AxlePin, Axle, Button, ToggleButton,
     //   LinkBase, SimpleLink, Strut, RigidStrut, DoubleStrut, Wheel, Arrow,
     //   DoubleArrow, Bell, MotorBase, RotorMotor
 
@@ -71,6 +72,7 @@ initZembrelClasses()
     DoubleArrowEngine::initClass();
     BellEngine::initClass();
     ZAngleFromRotationEngine::initClass();
+    HeightEngine::initClass();
     Shadow::initClass();
     ShadowKit::initClass();
     GraphPaper::initClass();

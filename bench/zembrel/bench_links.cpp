@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -102,6 +103,20 @@ allAxles(Mechanism& m)
 
 enum Reading { TRAVERSE, AXLES_ONLY };
 
+// One step: every wheel turns, then the mechanism is read.  Kept out of
+// line so that a profiler can collect the steps alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*step*').
+template <typename Read>
+__attribute__((noinline)) void
+step(Mechanism& m, Read& read)
+{
+    for (Wheel* w : m.wheels) {
+        SoSFFloat& z = w->getOriginAxle()->zRotation;
+        z.setValue(z.getValue() + kStep);
+    }
+    read();
+}
+
 // Counts the changes that reach the top of the scene: every field write
 // that notifies (the driven transforms of the links do not) ends there.
 void
@@ -138,13 +153,8 @@ run(Mechanism& m, int steps, Reading reading)
     sensor.setPriority(0);
     sensor.attach(m.root);
     const auto t0 = std::chrono::steady_clock::now();
-    for (int s = 0; s < steps; s++) {
-        for (Wheel* w : m.wheels) {
-            SoSFFloat& z = w->getOriginAxle()->zRotation;
-            z.setValue(z.getValue() + kStep);
-        }
-        read();
-    }
+    for (int s = 0; s < steps; s++)
+        step(m, read);
     const auto t1 = std::chrono::steady_clock::now();
     sensor.detach();
     return {std::chrono::duration<double>(t1 - t0).count() / steps, (double)changes / steps};
@@ -172,10 +182,23 @@ measure(Mechanism& m, int steps, Reading reading, Result& checked, Result& force
 }  // namespace
 
 int
-main()
+main(int argc, char** argv)
 {
     initZembrelClasses();
     loadResources();
+
+    // "bench_links PIECES STEPS READING" runs one case once, for a profiler.
+    if (argc == 4) {
+        const int n = std::max(2, std::min(100000, std::atoi(argv[1])));
+        const int steps = std::max(1, std::min(100000, std::atoi(argv[2])));
+        const Reading reading = std::atoi(argv[3]) ? AXLES_ONLY : TRAVERSE;
+        Mechanism m = build(n);
+        run(m, 2, reading);
+        const Result r = run(m, steps, reading);
+        m.root->unref();
+        std::printf("%d pieces: %.3f ms per step\n", n, r.seconds * 1e3);
+        return 0;
+    }
 
     const int sizes[] = {50, 200, 800};
     std::printf("bench_links: N pieces = N/2 wheels + N/2 double struts, every wheel turned\n"

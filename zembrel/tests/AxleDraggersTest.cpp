@@ -288,3 +288,36 @@ TEST_F(AxleDraggersTest, ResourceFileHoldsEveryAxleLook)
 }
 
 } // namespace
+
+// The draggers skip deriving their motion matrix again when nothing it is
+// made from has changed; a matrix set behind their back, and then the old
+// translation written again, must still be followed.
+TEST_F(AxleDraggersTest, MotionMatrixFollowsTranslationAfterTheMatrixWasSetDirectly)
+{
+    AxleShaft* shaft = new AxleShaft;
+    AxleLeg* leg = new AxleLeg;
+    shaft->ref();
+    leg->ref();
+    SoDragger* draggers[] = {shaft, leg};
+    SoSFVec3f* translations[] = {&shaft->translation, &leg->translation};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i == 0 ? "shaft" : "leg");
+        SoDragger* d = draggers[i];
+        SoSFVec3f& t = *translations[i];
+        t = SbVec3f(1, 0, 0);
+        EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
+        SbMatrix moved;
+        moved.setTranslate(SbVec3f(5, 0, 0));
+        d->setMotionMatrix(moved);
+        EXPECT_EQ(t.getValue()[0], 5.0f);
+        t = SbVec3f(1, 0, 0);
+        EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
+        // A notification with the value unchanged keeps the matrix.
+        t.touch();
+        EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
+        t = SbVec3f(2, 0, 0);
+        EXPECT_EQ(d->getMotionMatrix()[3][0], 2.0f);
+    }
+    leg->unref();
+    shaft->unref();
+}
