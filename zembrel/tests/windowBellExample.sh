@@ -10,35 +10,10 @@
 # $ZEMBREL_SHOT_DIR when set, else to a temporary folder.
 set -u
 prog=$1
-# The mouse is the X server's: a check that drives it must not share a
-# server with other checks that ctest runs at the same time.
-if [[ -z ${WINDOW_BELL_OWN_SERVER:-} ]] && command -v Xvfb >/dev/null; then
-    export WINDOW_BELL_OWN_SERVER=1
-    exec "$(dirname "$0")/../../tools/with-xvfb" bash "$0" "$@"
-fi
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cd "$here/.."
-shots=${ZEMBREL_SHOT_DIR:-$(mktemp -d)}
-mkdir -p "$shots"
-
-fail() { echo "windowBellExample: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v import >/dev/null || fail "ImageMagick is missing"
-
-"$prog" -q examples/bell.iv 2>"$shots/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
-
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $win ]] && break
-    kill -0 $pid 2>/dev/null || fail "zembrel ended at start-up: $(cat "$shots/stderr.txt")"
-    sleep 0.1
-done
-[[ -n $win ]] || fail "no window"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$win")"   # X Y WIDTH HEIGHT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+window_own_server windowBellExample "$@"
+window_begin windowBellExample
+window_open "$shots/stderr.txt" -q examples/bell.iv
 
 # Pixels of one colour (fuzz 2 %) in the viewer's picture, as
 # "count xmin xmax ymin ymax xmean ymean" in window pixels.  The picture is
