@@ -134,6 +134,14 @@ class WireReader {
         p += n;
         require(std::memchr(field, '\0', n) != nullptr);
     }
+    // A name field of n bytes that may fill it without a NUL: the text
+    // ends at the field's last byte.
+    void getText(char* field, int n)
+    {
+        std::memcpy(field, p, n);
+        p += n;
+        field[n - 1] = '\0';
+    }
 
   private:
     bool getFloatIfSane(float& f)
@@ -215,7 +223,9 @@ JoinGame::writeFields(WireWriter& w) const
 void
 JoinGame::readFields(WireReader& r)
 {
-    r.getName(name, joinNameSize);
+    // A name that fills the field is still a name: the server keeps its
+    // first maxNameLength characters like those of any long name.
+    r.getText(name, joinNameSize);
 }
 
 // StartGame

@@ -18,7 +18,9 @@
 //   offset 8  the record's fields in declaration order
 //
 // Names travel in fixed fields (52 bytes in JoinGame, 50 per name in
-// StartGame) and must be NUL-terminated inside their field.
+// StartGame).  A StartGame name must be NUL-terminated inside its field;
+// a JoinGame name may fill its field, and is then read up to the field's
+// last byte (the server keeps at most 49 characters of any name).
 
 #include <Inventor/SbLinear.h>
 #include <Inventor/SbTime.h>

@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoAlarmSensor.h>
 #include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/sensors/SoTimerSensor.h>
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <sys/select.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 const char* const Server::robotName = "the puck";
@@ -61,7 +61,8 @@ sameAddress(const sockaddr_in& a, const sockaddr_in& b)
 }
 
 Server::Server(int port)
-    : socket(nullptr), numPlayers(0), gameStarted(0), goalPause(5.0), finished(false)
+    : socket(nullptr), numPlayers(0), unknownReports(unknownReportsPerSecond, 1.0),
+      gameStarted(0), goalPause(5.0), finished(false)
 {
     SoDB::init();
     playerAddress[0] = playerAddress[1] = nullptr;
@@ -81,6 +82,7 @@ Server::Server(int port)
     pillarSensor->setInterval(SbTime(pillarInterval));
     robotGunSensor = new SoTimerSensor(robotGunSensorCB, this);
     robotGunSensor->setInterval(SbTime(robotIntervals[GameLevel::BEGINNER]));
+    unknownReportSensor = new SoAlarmSensor(unknownReportCB, this);
 
     simulation.setCollisionCallback(collisionCB, this);
     std::printf("server is ready.\n");
@@ -92,6 +94,7 @@ Server::~Server()
     delete animationSensor;
     delete pillarSensor;
     delete robotGunSensor;
+    delete unknownReportSensor;
     delete playerAddress[0];
     delete playerAddress[1];
     delete socket;
@@ -104,14 +107,16 @@ Server::run()
         processEvents(1.0);
 }
 
-int
-Server::runInChildProcess()
+pid_t
+Server::startInChildProcess()
 {
+    // Whatever the caller has buffered would be written twice.
     std::fflush(stdout);
+    std::fflush(stderr);
     pid_t child = fork();
     if (child < 0) {
         std::fprintf(stderr, "Error - could not start server process\n");
-        return 1;
+        return -1;
     }
     if (child == 0) {
         {
@@ -120,10 +125,7 @@ Server::runInChildProcess()
         }
         std::exit(0);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return child;
 }
 
 void
@@ -229,11 +231,35 @@ Server::handleDatagram(const unsigned char* data, int length, const sockaddr_in&
     }
     default:
         // A datagram too short to carry a type has none to report.
-        if (length >= 4) {
-            std::printf("Unknown message: %ld\n", long(type));
-            std::fflush(stdout);
-        }
+        if (length >= 4)
+            reportUnknown(type);
         break;
+    }
+}
+
+void
+Server::reportUnknown(int type)
+{
+    // Anyone can send such datagrams as fast as the network carries them;
+    // the terminal gets a few lines a second and a count of the rest.
+    SbTime now = SbTime::getTimeOfDay();
+    if (unknownReports.admit(now.getValue())) {
+        reportLeftOutUnknown();
+        std::printf("Unknown message: %ld\n", long(type));
+        std::fflush(stdout);
+    } else if (!unknownReportSensor->isScheduled()) {
+        unknownReportSensor->setTime(SbTime(unknownReports.getPeriodEnd()));
+        unknownReportSensor->schedule();
+    }
+}
+
+void
+Server::reportLeftOutUnknown()
+{
+    long leftOut = unknownReports.takeLeftOut();
+    if (leftOut > 0) {
+        std::printf("%ld more unknown messages left out\n", leftOut);
+        std::fflush(stdout);
     }
 }
 
@@ -547,4 +573,10 @@ void
 Server::collisionCB(void* data, CollisionState* state)
 {
     static_cast<Server*>(data)->collision(*state);
+}
+
+void
+Server::unknownReportCB(void* data, SoSensor*)
+{
+    static_cast<Server*>(data)->reportLeftOutUnknown();
 }

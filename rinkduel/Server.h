@@ -23,12 +23,15 @@
 // player id, only with that player's own id.
 
 #include "Msg.h"
+#include "ReportLimiter.h"
 #include "Simulation.h"
 #include "SoSocket.h"
 
 #include <netinet/in.h>
 #include <string>
+#include <sys/types.h>
 
+class SoAlarmSensor;
 class SoTimerSensor;
 class SoSensor;
 
@@ -44,9 +47,10 @@ class Server {
     // Serves until the last player has left.
     void run();
     // Forks a process that serves games on the game port until the last
-    // player leaves, and waits for it.  Returns its exit status, or 1 when
-    // it could not be started.
-    static int runInChildProcess();
+    // player leaves and then ends.  Returns its process id to the caller,
+    // or -1 after "Error - could not start server process" when there is
+    // no process.
+    static pid_t startInChildProcess();
     // One round of the loop: waits at most maxWait seconds for a datagram
     // or a due timer and handles what came.
     void processEvents(double maxWait);
@@ -69,6 +73,9 @@ class Server {
     static const double pillarInterval;
     static const double pillarLifetime;
     static const double robotIntervals[3];
+    // Datagrams of unknown types are reported at most this many times a
+    // second; a flood of them is summed up instead.
+    static const int unknownReportsPerSecond = 5;
 
     // Game operations, public so that tests can drive them in-process.
     void processSocket();
@@ -101,6 +108,12 @@ class Server {
     static void pillarSensorCB(void* data, SoSensor*);
     static void robotGunSensorCB(void* data, SoSensor*);
     static void collisionCB(void* data, CollisionState* state);
+    static void unknownReportCB(void* data, SoSensor*);
+
+    // "Unknown message: %ld" for a datagram of an unknown type, limited.
+    void reportUnknown(int type);
+    // The count of unknown datagrams not reported, if there were any.
+    void reportLeftOutUnknown();
 
     // The slot whose address sent a datagram, or -1.
     int slotOf(const sockaddr_in& from) const;
@@ -113,6 +126,8 @@ class Server {
     SoTimerSensor* animationSensor;
     SoTimerSensor* pillarSensor;
     SoTimerSensor* robotGunSensor;
+    ReportLimiter unknownReports;
+    SoAlarmSensor* unknownReportSensor;   // sums up at the period's end
     int gameStarted;
     RenderState renderState;
     SimulationState simulation;

@@ -5,7 +5,9 @@
 #include "Options.h"
 #include "Server.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/wait.h>
 
 int
 main(int argc, char** argv)
@@ -25,7 +27,11 @@ main(int argc, char** argv)
         return 1;
     }
 
-    // Until the player's window is part of the program, this process
-    // stays with the server it starts and ends with it.
-    return Server::runInChildProcess();
+    pid_t server = Server::startInChildProcess();
+    if (server < 0)
+        return 1;
+    int status = 0;
+    while (waitpid(server, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -267,7 +267,7 @@ TEST(Msg, CountsIndicesIdsNamesAndNumbersOutOfRangeAreRefused)
         {"collision type 0", Packer(15).int32(0).float32(0).float32(90).float32(0).float32(1), false},
         {"shot hit with NaN normal", Packer(15).int32(1).float32(0).float32(9).float32(nan).float32(1), true},
         {"wall hit with NaN normal", Packer(15).int32(2).float32(0).float32(9).float32(nan).float32(1), false},
-        {"name without its NUL", unterminated, false},
+        {"join name filling its field", unterminated, true},
         {"microseconds 1000000", badMicro, false},
         {"start game for 3", Packer(3).time(5).int32(3).text("a", 50).text("b", 50), false},
         {"start game for 2", Packer(3).time(5).int32(2).text("a", 50).text("b", 50), true},
@@ -293,6 +293,15 @@ TEST(Msg, NamesAreCutTo49CharactersAndAlwaysTerminated)
     Datagram j = asDatagram(join);
     EXPECT_EQ(j.text(8, 52), std::string(51, 'z'));
     EXPECT_EQ(j.bytes[8 + 51], 0);
+}
+
+TEST(Msg, AJoinNameFillingItsFieldIsReadUpToTheFieldsLastByte)
+{
+    Packer full(1);
+    full.text(std::string(52, 'q'), 52);
+    JoinGame join;
+    ASSERT_TRUE(join.decode(full.bytes.data(), int(full.bytes.size())));
+    EXPECT_EQ(std::string(join.name), std::string(51, 'q'));
 }
 
 TEST(Msg, PlayersTakeTheirTypesAndReportOthers)

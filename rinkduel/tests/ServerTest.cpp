@@ -3,10 +3,12 @@
 
 #include "GamePlay.h"
 #include "Server.h"
+#include "SoSocket.h"
 #include "WireClient.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -152,6 +154,56 @@ TEST_F(ServerTest, StartGameForTwoCarriesBothNames)
     EXPECT_EQ(start.int32(16), 2);
     EXPECT_EQ(start.text(20, 50), "alice");
     EXPECT_EQ(start.text(70, 50), std::string(49, 'b'));
+}
+
+TEST_F(ServerTest, AJoinWhoseNameFillsTheFieldIsAnsweredAndTheNameCutTo49)
+{
+    auto carol = client();
+    carol->send(Packer(T_JOIN).text(std::string(52, 'c'), 52));
+    Datagram id, start;
+    ASSERT_TRUE(carol->waitFor(T_ID, 2, &id));
+    EXPECT_EQ(id.int32(8), 0);
+    ASSERT_TRUE(carol->waitFor(T_START, 2, &start));
+    EXPECT_EQ(start.text(20, 50), std::string(49, 'c'));
+    EXPECT_EQ(std::string(server->getPlayerName(0)), std::string(49, 'c'));
+}
+
+TEST_F(ServerTest, AFloodOfUnknownDatagramsIsReportedAFewTimesASecondWithTheCountLeftOut)
+{
+    const int flood = 3000;
+    const sockaddr_in from = SoSocket::ipv4Address(INADDR_LOOPBACK, 9);
+    std::vector<unsigned char> junk = Packer(42).bytes;
+    ::testing::internal::CaptureStdout();
+    double start = steadySeconds();
+    for (int i = 0; i < flood; i++)
+        server->handleDatagram(junk.data(), int(junk.size()), from);
+    double took = steadySeconds() - start;
+    // The period's end sums up the rest.
+    run(1.2);
+    std::string out = ::testing::internal::GetCapturedStdout();
+
+    int lines = 0;
+    long reported = 0;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end - at);
+        at = end == std::string::npos ? out.size() : end + 1;
+        long n = 0;
+        if (line == "Unknown message: 42") {
+            lines++;
+            reported++;
+        } else if (std::sscanf(line.c_str(), "%ld more unknown messages left out", &n) == 1) {
+            reported += n;
+        } else {
+            ADD_FAILURE() << "unexpected line: " << line;
+        }
+    }
+    // Every datagram is accounted for, and the lines stay within the limit
+    // for however many periods the flood took.
+    EXPECT_EQ(reported, flood);
+    EXPECT_LE(lines, Server::unknownReportsPerSecond * (int(took) + 1));
+    EXPECT_GE(lines, 1);
 }
 
 TEST_F(ServerTest, AGameRunsToFiveGoalsThenEndsWithoutADrop)
@@ -331,7 +383,6 @@ TEST_F(ServerTest, BadDatagramsAreIgnoredAndTheServerGoesOnServing)
              return b;
          }()},
         {"short join", stranger.get(), Packer(T_JOIN).text("x", 40).bytes},
-        {"unterminated join", stranger.get(), Packer(T_JOIN).text(std::string(52, 'q'), 52).bytes},
         {"shot of player 2", alice.get(),
          Packer(T_SHOT).float32(0).float32(-50).float32(0).float32(100).int32(2).time(timeOfDay()).bytes},
         {"shot with NaN", alice.get(),
