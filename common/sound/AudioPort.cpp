@@ -14,22 +14,23 @@ std::atomic<int> deviceRate{44100};
 // Writes in a row that may fail before a port gives up.
 const int maxWriteFailures = 8;
 
-// alsa-lib's configuration is global; opening and closing from several
-// player threads at once is kept in order here.
-std::mutex& deviceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 // The player reports its own failures; alsa-lib's complaints would only
 // repeat them on standard error.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+// Once, before any device is opened: the error handler, and alsa-lib's
+// global configuration read in.  Player threads then open and close
+// their devices side by side without a lock of ours: alsa-lib keeps its
+// configuration under its own lock, and each port is one thread's alone.
+// A device whose open waits (a file device nobody reads yet) holds up
+// only its own player.
 void silenceAlsa()
 {
     static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(quietAlsa); });
+    std::call_once(once, [] {
+        snd_lib_error_set_handler(quietAlsa);
+        snd_config_update();
+    });
 }
 
 snd_pcm_format_t formatFor(int width)
@@ -74,7 +75,6 @@ AudioPort::open(const char* name, const char* mode, const AudioConfig* config)
     char device[1024];
     deviceFor(name, device, sizeof device);
 
-    std::lock_guard<std::mutex> guard(deviceLock());
     snd_pcm_t* pcm = NULL;
     if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return NULL;
@@ -140,10 +140,7 @@ AudioPort::close()
 {
     snd_pcm_t* device = (snd_pcm_t*)pcm;
     snd_pcm_drain(device);
-    {
-        std::lock_guard<std::mutex> guard(deviceLock());
-        snd_pcm_close(device);
-    }
+    snd_pcm_close(device);
     delete this;
 }
 

@@ -3,6 +3,7 @@
 #include "AudioPort.h"
 #include "DataFile.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,9 @@ const char* Sound::fileNames[NUM_EFFECTS] = {
 
 namespace {
 const int acceptedRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000};
+
+// Player threads in flight.
+std::atomic<int> playing{0};
 
 // The Audio File Library reports through a global handler; the player
 // words its own messages.
@@ -145,28 +149,43 @@ void* playerThread(void* data)
 {
     // Probe the device first: when it is busy or missing, say nothing.
     // The probe runs here, not in the caller, because opening a device can
-    // wait (for another player, or for a reader of a file device), and a
-    // request must never wait.
+    // wait (for a reader of a file device, say), and a request must never
+    // wait.
     AudioConfig probe;
     AudioPort* port = AudioPort::open("noname", "w", &probe);
     if (port == NULL) {
         delete (SoundData*)data;
-        return NULL;
+    } else {
+        port->close();
+        Sound::setUpToPlay(data);
     }
-    port->close();
-    Sound::setUpToPlay(data);
+    playing--;
     return NULL;
 }
 } // namespace
 
+int
+Sound::effectsPlaying()
+{
+    return playing;
+}
+
 void
 Sound::start(SoundData* data)
 {
+    // Counted before the thread exists, so that a burst of requests from
+    // the caller's thread sees each one it started.
+    if (playing.fetch_add(1) >= maxEffectsPlaying) {
+        playing--;
+        delete data;
+        return;
+    }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
     if (pthread_create(&thread, &attr, playerThread, data) != 0) {
+        playing--;
         std::fprintf(stderr, "Sound::play: can't sproc thread.\n");
         delete data;
     }

@@ -5,8 +5,12 @@
 //
 // Each request plays one sound file on an output port of its own, in a
 // player thread of its own that is never waited for: the interactive
-// program never blocks on sound, and effects overlap freely.  Without
-// audio hardware, or with audio switched off, requests do nothing.
+// program never blocks on sound, and effects overlap.  At most
+// maxEffectsPlaying effects play at once; a request beyond them is
+// dropped, like one that finds the device busy, so that a burst of
+// effects (a game's collisions) cannot pile up threads and ports.
+// Without audio hardware, or with audio switched off, requests do
+// nothing.
 //
 // Two programs use the player, each with its own table of effects; the
 // program's build chooses one by defining SOUND_LINKAGE_EFFECTS (zembrel,
@@ -84,6 +88,11 @@ class Sound {
 
     // Looks for audio hardware.
     static void init();
+
+    // Effects that may play at one time, and those playing now (player
+    // threads that have started and not yet ended).
+    static const int maxEffectsPlaying = 6;
+    static int effectsPlaying();
 
     static void playOnce(int effect);
     static void playForDuration(int effect, float seconds);
