@@ -1,7 +1,10 @@
-// The real rinkduel program: its command line, and a whole game played
-// against the server it forks, over loopback, by a byte-layout client.
+// The real rinkduel program's command line without a display, and the
+// server process it forks, serving a whole game over loopback to a
+// byte-layout client.  (The program with its window is driven by the
+// real-window checks.)
 
 #include "GamePlay.h"
+#include "Server.h"
 #include "SoSocket.h"
 #include "WireClient.h"
 
@@ -24,7 +27,7 @@ namespace {
 // The program running with its standard output and error in pipes.
 class Program {
   public:
-    Program(const std::vector<std::string>& args, int port)
+    Program(const std::vector<std::string>& args, int port, bool display = true)
     {
         int out[2], err[2];
         if (pipe(out) != 0 || pipe(err) != 0)
@@ -37,6 +40,9 @@ class Program {
             close(err[0]);
             if (port > 0)
                 setenv("PUCK_SOCKET_PORT", std::to_string(port).c_str(), 1);
+            if (!display)
+                for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                    unsetenv(name);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(RINKDUEL_PROGRAM));
             for (const std::string& a : args)
@@ -128,31 +134,115 @@ TEST(Program, PrintsItsUsageForHelpAndUnknownOptions)
 TEST(Program, WithAMachineNameItConnectsAndStartsNoServer)
 {
     int port = freeUdpPort();
-    Program p({"-q", "elsewhere"}, port);
-    p.wait(10);
+    Program p({"-q", "elsewhere"}, port, false);
+    EXPECT_EQ(p.wait(10), 1);
     EXPECT_EQ(p.out, "connecting to game on machine elsewhere...\n");
-    EXPECT_EQ(p.out.find("server is ready."), std::string::npos);
 }
 
-TEST(Program, AHeldGamePortEndsTheServerWithStatus1)
+TEST(Program, WithoutADisplayItSaysSoAndStartsNoServer)
+{
+    int port = freeUdpPort();
+    Program p({"-q"}, port, false);
+    EXPECT_EQ(p.wait(10), 1);
+    EXPECT_NE(p.err.find("no display"), std::string::npos) << p.err;
+    EXPECT_EQ(p.out, "");
+    // Nobody serves the game port.
+    WireClient probe(port);
+    probe.join("alice");
+    EXPECT_FALSE(probe.waitFor(5, 0.5));
+}
+
+namespace {
+
+// Runs Server::startInChildProcess with the game port from the
+// environment, standard output and error of the server in a pipe.
+struct ServerProcess {
+    explicit ServerProcess(int port)
+    {
+        setenv("PUCK_SOCKET_PORT", std::to_string(port).c_str(), 1);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        int savedOut = dup(1), savedErr = dup(2);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        pid = Server::startInChildProcess();
+        dup2(savedOut, 1);
+        dup2(savedErr, 2);
+        close(savedOut);
+        close(savedErr);
+        close(fds[1]);
+        outFd = fds[0];
+        unsetenv("PUCK_SOCKET_PORT");
+    }
+    ~ServerProcess()
+    {
+        if (pid > 0 && !ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (outFd >= 0)
+            close(outFd);
+    }
+    // Its output until the text appears or the time is up.
+    std::string read(double seconds, const std::string& until)
+    {
+        double end = steadySeconds() + seconds;
+        while (steadySeconds() < end && out.find(until) == std::string::npos) {
+            pollfd p = {outFd, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0) {
+                char buffer[4096];
+                ssize_t n = ::read(outFd, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                out.append(buffer, size_t(n));
+            }
+        }
+        return out;
+    }
+    // Its exit status, or -1 when it did not end in time.
+    int wait(double seconds)
+    {
+        double end = steadySeconds() + seconds;
+        while (steadySeconds() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(20000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+    int outFd = -1;
+    bool ended = false;
+    std::string out;
+};
+
+} // namespace
+
+TEST(ServerProcess, AHeldGamePortEndsItWithStatus1)
 {
     int port = freeUdpPort();
     int holder = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a = SoSocket::ipv4Address(INADDR_ANY, port);
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-    Program p({}, port);
-    EXPECT_EQ(p.wait(10), 1);
-    EXPECT_NE(p.err.find("Could not bind socket name: "), std::string::npos) << p.err;
+    ServerProcess server(port);
+    ASSERT_GT(server.pid, 0);
+    EXPECT_EQ(server.wait(10), 1);
+    EXPECT_NE(server.read(1, "\n").find("Could not bind socket name: "), std::string::npos)
+        << server.out;
     close(holder);
 }
 
-TEST(Program, ServesAWholeGameOnThePortOfTheEnvironment)
+TEST(ServerProcess, ServesAWholeGameOnThePortOfTheEnvironmentAndEndsWhenLeft)
 {
     int port = freeUdpPort();
     ASSERT_GT(port, 0);
-    Program p({"-q"}, port);
-    p.read(10, "server is ready.\n");
-    ASSERT_EQ(p.out, "server is ready.\n");
+    ServerProcess server(port);
+    ASSERT_GT(server.pid, 0);
+    ASSERT_EQ(server.read(10, "server is ready.\n"), "server is ready.\n");
 
     WireClient alice(port);
     alice.join("alice");
@@ -176,7 +266,7 @@ TEST(Program, ServesAWholeGameOnThePortOfTheEnvironment)
     EXPECT_LE(goals, 9);
     EXPECT_EQ(log.events.back().type(), 11);
 
-    // Leaving ends the server, and with it the program.
+    // Leaving ends the server process.
     alice.leave(0);
-    EXPECT_EQ(p.wait(10), 0);
+    EXPECT_EQ(server.wait(10), 0);
 }
