@@ -38,12 +38,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
 const float pi = float(M_PI);
+
+// Written to by the signal handler, read by the main loop.
+int signalPipe[2] = {-1, -1};
 const int socketBufferSize = 512;
 
 // The arena as each player sees it.
@@ -116,7 +120,7 @@ clamp(float v, float lo, float hi)
 
 Player::Player(const char* serverHost, QWidget* parent, int audioOn, int gamePort)
     : socket(nullptr), playerId(0), numPlayers(0), topLevel(parent), renderArea(nullptr),
-      socketNotifier(nullptr), windowSize(640, 512), renderSensor(nullptr), frameAlarm(nullptr),
+      socketNotifier(nullptr), signalNotifier(nullptr), windowSize(640, 512), renderSensor(nullptr), frameAlarm(nullptr),
       stateChanged(0), puckOutOfPlay(1), joining(1), aim(0, 1), gunPosition(0, gunHeight, gunEnd),
       mouse(0.5f, 0.5f), leftDown(0), middleDown(0), rightDown(0), leftSteps(0), rightSteps(0),
       shotJustFired(0), projector(SbPlane(SbVec3f(0, 1, 0), 0)), camera(nullptr),
@@ -160,6 +164,7 @@ Player::Player(const char* serverHost, QWidget* parent, int audioOn, int gamePor
 Player::~Player()
 {
     delete socketNotifier;
+    delete signalNotifier;
     delete renderSensor;
     delete frameAlarm;
     delete crowdAlarm;
@@ -204,6 +209,28 @@ Player::openWindow(QWidget* parent)
     socketNotifier = new QSocketNotifier(socket->getFd(), QSocketNotifier::Read);
     QObject::connect(socketNotifier, &QSocketNotifier::activated,
                      [this](int) { processSocketCB(this); });
+    leaveOnSignals();
+}
+
+void
+Player::leaveOnSignals()
+{
+    // The handler only writes a byte; the main loop reads it and leaves.
+    if (pipe(signalPipe) != 0)
+        return;
+    for (int fd : signalPipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = signalCB;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    signalNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(signalNotifier, &QSocketNotifier::activated,
+                     [this](int) { leaveGameCB(this); });
 }
 
 SoQtRenderArea*
@@ -1095,6 +1122,14 @@ void
 Player::crowdAlarmCB(void* data, SoSensor*)
 {
     static_cast<Player*>(data)->restlessCrowd();
+}
+
+void
+Player::signalCB(int)
+{
+    char byte = 1;
+    ssize_t written = write(signalPipe[1], &byte, 1);
+    (void)written;
 }
 
 void

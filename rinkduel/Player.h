@@ -168,8 +168,13 @@ class Player {
     static void pillarTimerCB(void* data, SoSensor*);
     static void crowdAlarmCB(void* data, SoSensor*);
     static void leaveGameCB(void* data);
+    static void signalCB(int signal);
 
     void openWindow(QWidget* parent);
+    // Interrupted, hung up on or told to end, the program leaves the game
+    // as a closed window does, so that the server does not keep the
+    // player's place for ever.
+    void leaveOnSignals();
     // The next frame is drawn when the program is idle again.
     void nextFrame();
     void showScene(SoSeparator* scene);
@@ -193,6 +198,7 @@ class Player {
     QWidget* topLevel;
     GameArea* renderArea;
     QSocketNotifier* socketNotifier;
+    QSocketNotifier* signalNotifier;
     SbVec2s windowSize;
     SoIdleSensor* renderSensor;
     SoAlarmSensor* frameAlarm;

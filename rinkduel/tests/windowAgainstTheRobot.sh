@@ -6,7 +6,7 @@
 # cheers (the player's goal) or boos (the robot's), never both.  Then the
 # window is closed: the program ends with status 0 and takes the server
 # with it.  The sound effects are written to files, one per effect.
-# Usage: windowAgainstTheRobot.sh RINKDUEL WIREPEER CLOSEWINDOW
+# Usage: windowAgainstTheRobot.sh RINKDUEL WIREPEER CLOSEWINDOW LOOK
 set -u
 source "$(dirname "$0")/lib/rinkwindow.sh"
 rink_own_server "$@"
@@ -19,16 +19,17 @@ PUCK_SOCKET_PORT=$port SOUND_DEVICE="file:FILE=$sounds/{port}.raw,FORMAT=raw" \
     "$prog" >"$work/out" 2>"$work/err" &
 pid=$!
 rink_pids+=("$pid")
+rink_players+=("$pid")
 rink_window "$pid"
 rink_wait_for "$work/out" "server is ready." 5 || fail "no server: $(cat "$work/out" "$work/err")"
 
 rink_click 320 330
 rink_wait_for "$work/out" "start the game!" 5 || fail "no game: $(cat "$work/out" "$work/err")"
 grep -qF "we can play! player id is 0" "$work/out" || fail "not player 0: $(cat "$work/out")"
-# A slow robot.
+# A fast robot: a goal comes soon, for one side or the other.
 xdotool mousemove $((X + 320)) $((Y + 200))
-rink_key 0
-rink_wait_for "$work/out" "game level set to: Pracice (very slow)" 3 || fail "no level line"
+rink_key 2
+rink_wait_for "$work/out" "game level set to: Advanced (fast)" 3 || fail "no level line"
 [[ -e $sounds/chant.raw ]] || fail "the crowd did not chant at the start"
 # The arena with its scoreboard at nil to nil.
 for _ in $(seq 30); do
@@ -37,36 +38,7 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 
-# Play as the robot does: watch the puck, and fire so that the shot meets
-# it from behind on its way to the far goal.
-end=$((SECONDS + 50))
-fired=0
-was=
-while [[ ! -e $sounds/cheer.raw && ! -e $sounds/boo.raw ]] && ((SECONDS < end)); do
-    rink_alive "$pid" "play"
-    rink_shot look
-    seen=$EPOCHREALTIME
-    at=$(rink_find_puck "$shots/look.png")
-    if [[ -z $at ]]; then
-        was=
-        sleep 0.2
-        continue
-    fi
-    if [[ -n $was ]] && rink_lane_clear "$shots/look.png"; then
-        aim=$(rink_goal_aim $was $at "$seen" "$EPOCHREALTIME")
-        if [[ -n $aim ]]; then
-            read -r ax ay <<<"$aim"
-            xdotool mousemove $((X + ax)) $((Y + ay))
-            sleep 0.05
-            rink_key space
-            fired=$((fired + 1))
-            ((fired == 1)) && { sleep 0.1; rink_shot play; }
-            sleep 0.6
-            at=
-        fi
-    fi
-    [[ -n $at ]] && was="$at $seen" || was=
-done
+rink_play '[[ -e $sounds/cheer.raw || -e $sounds/boo.raw ]]' 50
 [[ -e $sounds/cheer.raw || -e $sounds/boo.raw ]] || fail "no goal in 50 s ($fired shots fired)"
 sleep 0.5
 rink_shot goal

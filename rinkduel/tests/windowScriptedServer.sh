@@ -5,7 +5,7 @@
 # records; the space bar fires at the pointer; a goal is celebrated and
 # counted on the scoreboard; the winner's dance and the loser's fall run;
 # closing the window leaves the game.  Screenshots in $RINKDUEL_SHOT_DIR.
-# Usage: windowScriptedServer.sh RINKDUEL WIREPEER CLOSEWINDOW
+# Usage: windowScriptedServer.sh RINKDUEL WIREPEER CLOSEWINDOW LOOK
 set -u
 source "$(dirname "$0")/lib/rinkwindow.sh"
 rink_own_server "$@"

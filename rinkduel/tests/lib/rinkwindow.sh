@@ -8,17 +8,17 @@
 #   rink_wait_for FILE TEXT S   waits up to S seconds until FILE holds TEXT
 #   rink_click X Y / rink_key KEY   in window $win (window pixels)
 #   rink_count PNG X Y W H COLOUR FUZZ   pixels of a colour in a box of a shot
-#   rink_find_puck PNG          "x y", the window pixel of the puck, or ""
 #   rink_goal_aim X1 Y1 T1 X2 Y2 T2 NOW   the pixel to point at so that a
 #                               shot drives the puck seen at those pixels and
 #                               times toward the far goal
-#   rink_lane_clear PNG         true when neither pillar on the line from the
-#                               gun to the far goal stands raised
+#   rink_play UNTIL SECONDS     plays in window $win until the command UNTIL
+#                               succeeds or the time is up; $fired shots
 #   rink_close WIN              closes a window as a window manager would
 #   rink_alive PID WHAT         fails when the process has ended
 #
-# The programs are the arguments of the check: rinkduel, the wire peer and
-# the window closer, in $prog, $peer and $closer.
+# The programs are the arguments of the check: rinkduel, the wire peer, the
+# window closer and the looker (the puck and the pillars of a window), in
+# $prog, $peer, $closer and $look.
 
 rink_own_server() {
     if [[ -z ${RINK_OWN_DISPLAY:-} ]] && command -v Xvfb >/dev/null; then
@@ -29,7 +29,7 @@ rink_own_server() {
 
 rink_begin() {
     rink_name=$1
-    prog=$2 peer=$3 closer=$4
+    prog=$2 peer=$3 closer=$4 look=$5
     cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
     shots=${RINKDUEL_SHOT_DIR:-$(mktemp -d)}
     mkdir -p "$shots"
@@ -41,7 +41,8 @@ rink_begin() {
         export XDG_RUNTIME_DIR=$work/runtime
         mkdir -m 700 "$XDG_RUNTIME_DIR"
     fi
-    rink_pids=()
+    rink_pids=()      # ended at exit
+    rink_players=()   # must stay alive while playing
     trap rink_cleanup EXIT
 }
 
@@ -70,7 +71,7 @@ rink_window() {
     local pid=$1
     win=
     for _ in $(seq 150); do
-        win=$(xdotool search --onlyvisible --pid "$pid" --name '^Puck$' 2>/dev/null | head -1)
+        win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Puck$' 2>/dev/null | head -1)
         [[ -n $win ]] && break
         kill -0 "$pid" 2>/dev/null || fail "rinkduel ended at start-up"
         sleep 0.1
@@ -108,7 +109,10 @@ rink_click() {
     xdotool click 1
 }
 
+# Keys go to the window with the input focus: with two windows on the
+# screen, the one about to be played in gets it first.
 rink_key() {
+    [[ ${rink_focused:-} == "$win" ]] || { xdotool windowfocus --sync "$win"; rink_focused=$win; }
     xdotool key "$1"
 }
 
@@ -119,19 +123,6 @@ rink_count() {
         -fill black -opaque white -fuzz "$7" \
         -fill white -opaque "$6" -fuzz 0 -fill black +opaque white \
         -format '%[fx:round(mean*w*h)]' info:
-}
-
-# The puck is the one black thing on the ice: the middle of its bounding
-# box below the scoreboard, with the logo's corner left out.
-rink_find_puck() {
-    local box
-    box=$(convert "$1" -fill white -draw 'rectangle 0,420 90,511' \
-              -crop 640x440+0+70 +repage -separate -evaluate-sequence max \
-              -threshold 14% -negate -format '%@' info: 2>/dev/null)
-    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
-    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
-    ((w >= 2 && w <= 90 && h <= 60)) || return 0
-    echo "$((x + w / 2)) $((70 + y + h / 2))"
 }
 
 # The view of a player whose gun stands where it started, in the middle of
@@ -188,15 +179,42 @@ rink_goal_aim() {
     }'
 }
 
-# Pillars 0 and 1 of the rink stand on the middle line, 10 in front of each
-# goal: a raised one in front of the gun stops its shots, one in front of
-# the far goal turns the puck away.  Raised, they show their red-orange
-# sides in these boxes.
-rink_lane_clear() {
-    local near far
-    near=$(rink_count "$1" 305 380 30 60 '#C1310D' 15%)
-    far=$(rink_count "$1" 313 56 14 14 '#C1310D' 15%)
-    ((near < 150 && far < 15))
+# Plays as the robot does: watches the puck, and whenever the line from the
+# gun to the far goal is clear fires so that the shot meets the puck from
+# behind on its way to the goal.  The puck's motion is taken from where it
+# was a quarter of a second or more before.
+rink_play() {
+    local until=$1 seconds=$2
+    local end=$((SECONDS + seconds)) was= seen px py lane aim ax ay p last=0
+    fired=0
+    while ! eval "$until" && ((SECONDS < end)); do
+        for p in "${rink_players[@]}"; do
+            rink_alive "$p" "play"
+        done
+        seen=$EPOCHREALTIME
+        read -r px py lane <<<"$("$look" "$win")"
+        if [[ $px == none ]]; then
+            was=
+            sleep 0.05
+            continue
+        fi
+        if [[ -z $was ]] || awk -v a="${was##* }" -v b="$seen" 'BEGIN { exit !(b - a > 0.6) }'; then
+            was="$px $py $seen"
+        elif [[ $lane == clear ]] &&
+            awk -v a="${was##* }" -v b="$seen" -v l="$last" 'BEGIN { exit !(b - a >= 0.25 && b - l > 0.5) }'; then
+            aim=$(rink_goal_aim $was "$px" "$py" "$seen" "$EPOCHREALTIME")
+            if [[ -n $aim ]]; then
+                read -r ax ay <<<"$aim"
+                xdotool mousemove $((X + ax)) $((Y + ay))
+                sleep 0.03
+                rink_key space
+                fired=$((fired + 1))
+                last=$EPOCHREALTIME
+            fi
+            was="$px $py $seen"
+        fi
+        sleep 0.03
+    done
 }
 
 rink_close() {
