@@ -147,8 +147,8 @@ Player::Player(const char* serverHost, QWidget* parent, int audioOn, int gamePor
     Sound::init();
     Sound::doAudio = audioOn;
 
-    if (parent != nullptr)
-        openWindow(parent);
+    if (topLevel != nullptr)
+        openWindow();
 
     SoSeparator* startup = GameFiles::read("data/startup.iv");
     if (startup == nullptr)
@@ -194,9 +194,9 @@ Player::~Player()
 }
 
 void
-Player::openWindow(QWidget* parent)
+Player::openWindow()
 {
-    renderArea = new GameArea(parent);
+    renderArea = new GameArea(topLevel);
     renderArea->setTitle("Puck");
     renderArea->setBackgroundColor(SbColor(0.9f, 0.9f, 0.9f));
     // The glass round the rink and the shadows are see-through.

@@ -170,7 +170,8 @@ class Player {
     static void leaveGameCB(void* data);
     static void signalCB(int signal);
 
-    void openWindow(QWidget* parent);
+    // The render area inside topLevel, and the socket's and signals' input.
+    void openWindow();
     // Interrupted, hung up on or told to end, the program leaves the game
     // as a closed window does, so that the server does not keep the
     // player's place for ever.

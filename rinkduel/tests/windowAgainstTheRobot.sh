@@ -30,7 +30,7 @@ grep -qF "we can play! player id is 0" "$work/out" || fail "not player 0: $(cat 
 xdotool mousemove $((X + 320)) $((Y + 200))
 rink_key 2
 rink_wait_for "$work/out" "game level set to: Advanced (fast)" 3 || fail "no level line"
-[[ -e $sounds/chant.raw ]] || fail "the crowd did not chant at the start"
+rink_wait_file "$sounds/chant.raw" 5 || fail "the crowd did not chant at the start"
 # The arena with its scoreboard at nil to nil.
 for _ in $(seq 30); do
     rink_shot start
@@ -64,7 +64,7 @@ echo "a goal by $scorer after $fired shots; sounds played: $(cd "$sounds" && ls 
 rink_close "$win"
 wait "$pid"
 status=$?
-((status == 0)) || fail "closing the window ended the program with status $status"
+((status == 0)) || fail "closing the window ended the program with status $status: $(cat "$work/err")"
 # The server has gone with its only player: the game port is free again.
 said=
 for _ in $(seq 20); do

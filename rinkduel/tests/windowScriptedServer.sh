@@ -115,6 +115,6 @@ ask wait 7 5
 [[ $reply == "leave 0" ]] || fail "closing the window sent no LeaveGame: $reply"
 wait "$pid"
 status=$?
-((status == 0)) || fail "closing the window ended the program with status $status"
+((status == 0)) || fail "closing the window ended the program with status $status: $(cat "$work/err")"
 echo "closed: $reply, status $status"
 echo "screenshots in $shots"

@@ -83,7 +83,8 @@ for side in A B; do
     rink_shot "goal-$side"
     echo "player $side scored after $fired shots"
 done
-[[ -e $work/soundsA/boo.raw && -e $work/soundsB/boo.raw ]] || fail "a goal was not booed by the other side"
+rink_wait_file "$work/soundsA/boo.raw" 3 && rink_wait_file "$work/soundsB/boo.raw" 3 ||
+    fail "a goal was not booed by the other side"
 
 # A new game, asked for by the second player; then it leaves.  (The
 # server hears of it when the pause after the last goal is over.)
@@ -95,7 +96,7 @@ rink_wait_for "$work/outA" "other player requested a new game" 8 || fail "the fi
 rink_close "$winB"
 wait "$pidB"
 status=$?
-((status == 0)) || fail "closing the second window ended with status $status"
+((status == 0)) || fail "closing the second window ended with status $status: $(cat "$work/errB")"
 rink_players=("$pidA")
 rink_wait_for "$work/outA" "other player left the game!" 8 || fail "the first player did not hear that the other left"
 sleep 1
@@ -104,7 +105,7 @@ rink_alive "$pidA" "the game alone"
 rink_close "$winA"
 wait "$pidA"
 status=$?
-((status == 0)) || fail "closing the first window ended with status $status"
+((status == 0)) || fail "closing the first window ended with status $status: $(cat "$work/errA")"
 said=
 for _ in $(seq 20); do
     said=$("$peer" "$port" </dev/null)

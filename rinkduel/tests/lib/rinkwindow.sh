@@ -6,6 +6,7 @@
 #                               its X Y WIDTH HEIGHT
 #   rink_shot NAME              the window $win as $shots/NAME.png
 #   rink_wait_for FILE TEXT S   waits up to S seconds until FILE holds TEXT
+#   rink_wait_file FILE S       waits up to S seconds until FILE exists
 #   rink_click X Y / rink_key KEY   in window $win (window pixels)
 #   rink_count PNG X Y W H COLOUR FUZZ   pixels of a colour in a box of a shot
 #   rink_goal_aim X1 Y1 T1 X2 Y2 T2 NOW   the pixel to point at so that a
@@ -101,6 +102,14 @@ rink_wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+rink_wait_file() {
+    local end=$((SECONDS + $2))
+    until [[ -e $1 ]]; do
+        ((SECONDS <= end)) || return 1
+        sleep 0.1
+    done
 }
 
 rink_click() {
