@@ -4,7 +4,8 @@
 #include "AxleLeg.h"
 #include "AxlePin.h"
 #include "AxleShaft.h"
-#include "AxleWorld.h"
+#include "TableTop.h"
+#include "WorldInfo.h"
 
 #include "Sound.h"
 
@@ -439,9 +440,8 @@ void
 Axle::setWorld(WorldInfo* w)
 {
     inherited::setWorld(w);
-    float bottom = 0.0f;
-    if (w && AxleWorld::tableBottom(w, bottom))
-        floorHeight = bottom;
+    if (w && w->getTableTop())
+        floorHeight = w->getTableTop()->bottom.getValue();
     tellLeaderToUpdateFollowers();
     adjustShaftZMinMax(1, 1);
 }
@@ -617,11 +617,11 @@ Axle::findAxleToFollow()
     if (!world || !(d > 0.0f))
         return getLeader();
 
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     MechPiece* myOwner = nullptr;
     for (int i = 0; i < n; i++) {
-        if (AxleWorld::axleAt(world, i) == this) {
-            myOwner = AxleWorld::ownerAt(world, i);
+        if (world->getAxle(i) == this) {
+            myOwner = world->getAxleOwner(i);
             break;
         }
     }
@@ -630,7 +630,7 @@ Axle::findAxleToFollow()
     Axle* best = nullptr;
     float bestDepthDiff = 500000.0f;
     for (int i = 0; i < n; i++) {
-        Axle* c = AxleWorld::axleAt(world, i);
+        Axle* c = world->getAxle(i);
         if (!c || c == this || c->leadingAxle.getValue() != nullptr)
             continue;
         // A piece's hidden helper axles (a double arrow's direction points,
@@ -647,7 +647,7 @@ Axle::findAxleToFollow()
         const float depthDiff = std::fabs(p[2] - q[2]);
         if (best && !(depthDiff < bestDepthDiff))
             continue;
-        if (myOwner && AxleWorld::ownerAt(world, i) == myOwner)
+        if (myOwner && world->getAxleOwner(i) == myOwner)
             continue;
         best = c;
         bestDepthDiff = depthDiff;
@@ -679,9 +679,9 @@ Axle::updateRecursiveFollowersList()
     followers->truncate(0);
     if (!world)
         return;
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     for (int i = 0; i < n; i++) {
-        Axle* a = AxleWorld::axleAt(world, i);
+        Axle* a = world->getAxle(i);
         if (!a)
             continue;
         Axle* up = a->leaderOf();
@@ -706,9 +706,9 @@ Axle::transferFollowers(Axle* newLeader)
 {
     if (!world)
         return;
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     for (int i = 0; i < n; i++) {
-        Axle* a = AxleWorld::axleAt(world, i);
+        Axle* a = world->getAxle(i);
         if (a && a != this && a->leaderOf() == this)
             a->follow(newLeader, FALSE);
     }

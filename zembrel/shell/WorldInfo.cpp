@@ -267,6 +267,22 @@ WorldInfo::calculateAxleList()
         ((MechPiece*)pieces[i])->setWorld(this);
 }
 
+Axle*
+WorldInfo::getAxle(int i) const
+{
+    if (i < 0 || i >= axleList->getLength())
+        return nullptr;
+    return (Axle*)(*axleList)[i];
+}
+
+MechPiece*
+WorldInfo::getAxleOwner(int i) const
+{
+    if (i < 0 || i >= axleOwnerList->getLength())
+        return nullptr;
+    return (MechPiece*)(*axleOwnerList)[i];
+}
+
 void
 WorldInfo::addAxlesToList(MechPiece* piece)
 {

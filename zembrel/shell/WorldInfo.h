@@ -22,6 +22,7 @@
 #include <Inventor/lists/SbPList.h>
 #include <Inventor/lists/SoBaseList.h>
 
+class Axle;
 class MechPiece;
 class ShadowKit;
 class SoDirectionalLight;
@@ -41,22 +42,27 @@ class WorldInfo {
     WorldInfo(const WorldInfo&) = delete;
     WorldInfo& operator=(const WorldInfo&) = delete;
 
-    // Members, in order of construction.
-    SbBox3f minTableBox;            // the table's box for an empty scene
-    SoSeparator* root;              // referenced by the world
-    SoDirectionalLight* light;
-    SoShapeHints* shapeHints;
-    SoSwitch* tableSwitch;
-    TableTop* tableTop;
-    SoSeparator* sceneAndShadow;
-    SoEventCallback* eventCB;
-    SoSeparator* scene;
-    ShadowKit* shadowKit;
-    SbBox3f sceneBounds;            // last result of getSceneBounds
-    SbPList* axleList;              // Axle*, not referenced
-    SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
-    MechPiece* currentPiece;        // not referenced
-    SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+    // The graph the viewer shows, and the scene of pieces in it (what Save
+    // writes).  Both belong to the world.
+    SoSeparator* getRoot() const { return root; }
+    SoSeparator* getScene() const { return scene; }
+    TableTop* getTableTop() const { return tableTop; }
+    ShadowKit* getShadowKit() const { return shadowKit; }
+    // The table's box for an empty scene.
+    const SbBox3f& getMinTableBox() const { return minTableBox; }
+
+    // Every axle of every piece the world knows, with the piece that owns
+    // it; entry i of both belongs together.  Out of range: null.
+    int getNumAxles() const { return axleList->getLength(); }
+    Axle* getAxle(int i) const;
+    MechPiece* getAxleOwner(int i) const;
+    // The index of an axle in the list, -1 if it is not listed.
+    int findAxle(const Axle* axle) const { return axleList->find(axle); }
+
+    // The selected piece (not referenced; it may have been deleted since).
+    MechPiece* getCurrentPiece() const { return currentPiece; }
+    // Deleted pieces, the last deleted at the end; Undelete takes it first.
+    const SoBaseList& getDeletedPieces() const { return *deletedPieces; }
 
     // Replaces the scene and links its pieces to each other and to the
     // world.  NULL gives an empty scene; the scene already set changes
@@ -116,6 +122,23 @@ class WorldInfo {
     struct PieceSetting;
 
   private:
+    // Members, in order of construction.
+    SbBox3f minTableBox;            // the table's box for an empty scene
+    SoSeparator* root;              // referenced by the world
+    SoDirectionalLight* light;
+    SoShapeHints* shapeHints;
+    SoSwitch* tableSwitch;
+    TableTop* tableTop;
+    SoSeparator* sceneAndShadow;
+    SoEventCallback* eventCB;
+    SoSeparator* scene;
+    ShadowKit* shadowKit;
+    SbBox3f sceneBounds;            // last result of getSceneBounds
+    SbPList* axleList;              // Axle*, not referenced
+    SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
+    MechPiece* currentPiece;        // not referenced
+    SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the
     // creation reference of `piece`.

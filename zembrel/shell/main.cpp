@@ -53,7 +53,7 @@ main(int argc, char** argv)
     ZembrelApp::addOverlayLogo(ZembrelApp::viewer);
 
     ZembrelApp::palette->show();
-    ZembrelApp::viewer->setSceneGraph(world->root);
+    ZembrelApp::viewer->setSceneGraph(world->getRoot());
     ZembrelApp::viewer->show();
 
     Sound::init();

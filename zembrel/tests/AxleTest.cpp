@@ -164,9 +164,9 @@ TEST_F(AxleTest, NewAxleShowsShaftAndLegButNoPinAndNoFeedback)
 
 TEST_F(AxleTest, GivenTheWorldItStandsOnTheTableBottom)
 {
-    world->tableTop->bottom = -0.5f;
+    world->getTableTop()->bottom = -0.5f;
     Axle* a = addAxle(SbVec3f(0, 1, 0));
-    EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->tableTop->bottom.getValue());
+    EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->getTableTop()->bottom.getValue());
     AxleLeg* leg = static_cast<AxleLeg*>(partNode(a, "leg"));
     EXPECT_FLOAT_EQ(leg->yMin.getValue(), a->floorHeight.getValue());
 }
@@ -391,7 +391,7 @@ TEST_F(AxleTest, ShaftDroppedNearAnotherAxleJoinsItWithSounds)
 {
     Axle* target = addAxle(SbVec3f(2, 1, 0));
     Axle* mover = addAxle(SbVec3f(-2, 1, 0));
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     int feedbackMidDrag = -99;
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1), AxleDragDriver::pixelOf(1.8f, 1.1f),
                             [&] { feedbackMidDrag = switchOf(mover, "feedbackSwitch"); }));
@@ -410,7 +410,7 @@ TEST_F(AxleTest, LegSlidesTheAxleSidewaysOntoAnother)
     Axle* target = addAxle(SbVec3f(2, 1.5f, 0));
     Axle* mover = addAxle(SbVec3f(-2, 1.5f, 0));
     ASSERT_LT(mover->floorHeight.getValue(), 1.0f);
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     // The post is grabbed below the axle and pulled right and down: the
     // axle moves along x only.
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1.0f), AxleDragDriver::pixelOf(1.8f, 0.2f)));
@@ -423,7 +423,7 @@ TEST_F(AxleTest, ShaftDroppedInTheOpenStaysFreeAndSilent)
 {
     Axle* mover = addAxle(SbVec3f(-2, 1, 0));
     addAxle(SbVec3f(2, 1, 0));
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     int feedbackMidDrag = -99;
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1), AxleDragDriver::pixelOf(0, 1),
                             [&] { feedbackMidDrag = switchOf(mover, "feedbackSwitch"); }));
@@ -485,7 +485,7 @@ pullPin(WorldInfo* world, Axle* follower, int& feedbackWhilePulled)
     const SbVec2f dir(std::cos(angle), std::sin(angle));
     const SbVec2f knob = dir * 0.42f;
     const SbVec2f out = dir * 1.2f;
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     driver.drag(AxleDragDriver::pixelOf(knob[0], knob[1]), AxleDragDriver::pixelOf(out[0], out[1]),
                 [&] { feedbackWhilePulled = switchOf(follower, "feedbackSwitch"); }, 6);
     return sounds;
@@ -521,7 +521,7 @@ TEST_F(AxleTest, PinPulledWithTheMouseUnlocksOnceHoweverOftenConnectionsWereMade
 std::string
 sceneText(WorldInfo* world)
 {
-    return linktest::writeScene(world->scene);
+    return linktest::writeScene(world->getScene());
 }
 
 TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
@@ -546,7 +546,7 @@ TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
     ASSERT_NE(read, nullptr);
     world->setScene(read);
     read->unref();
-    std::vector<SoNode*> axles = linktest::findAll(world->scene, Axle::getClassTypeId());
+    std::vector<SoNode*> axles = linktest::findAll(world->getScene(), Axle::getClassTypeId());
     ASSERT_EQ(axles.size(), 2u);
     Axle* f2 = static_cast<Axle*>(axles[0]);
     Axle* l2 = static_cast<Axle*>(axles[1]);
@@ -594,7 +594,7 @@ TEST_F(AxleTest, FollowerThatGoesLeavesItsLeadersListClean)
     leader->tellLeaderToUpdateFollowers();
     ASSERT_EQ(leader->getRecursiveFollowersList()->getLength(), 1);
     // Taken out of the scene without letting go, then destroyed.
-    world->scene->removeChild(follower);
+    world->getScene()->removeChild(follower);
     world->removeAxlesFromList(follower);
     follower->unref();
     EXPECT_EQ(leader->getRecursiveFollowersList()->getLength(), 0);
@@ -664,7 +664,7 @@ TEST_F(AxleTest, LeadersWrittenInALoopAreCutOnReading)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("zembrel: "), std::string::npos) << c.name;
 
-        std::vector<SoNode*> axles = linktest::findAll(world->scene, Axle::getClassTypeId());
+        std::vector<SoNode*> axles = linktest::findAll(world->getScene(), Axle::getClassTypeId());
         ASSERT_FALSE(axles.empty()) << c.name;
         for (SoNode* n : axles) {
             // Every chain ends at a free axle within as many steps as
