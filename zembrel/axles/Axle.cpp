@@ -127,7 +127,7 @@ Axle::~Axle()
         if (i >= 0)
             list->remove(i);
     }
-    setUpFollowConnections(0);
+    setUpFollowConnections(false);
     registerDraggerCallbacks(FALSE);
     delete followers;
     followEngine->unref();
@@ -195,7 +195,7 @@ Axle::setUpConnections(SbBool onOff, SbBool doItAlways)
         shaftDepthSensor->attach(&shaftZDepth);
 
     tellLeaderToUpdateFollowers();
-    follow(getLeader(), TRUE);
+    follow(getLeader(), followAlways);
 
     connectionsSetUp = TRUE;
     return FALSE;
@@ -219,7 +219,7 @@ Axle::undoConnections(int)
         if (i >= 0)
             list->remove(i);
     }
-    setUpFollowConnections(0);
+    setUpFollowConnections(false);
     registerDraggerCallbacks(FALSE);
 
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft)) {
@@ -326,23 +326,23 @@ Axle::setDefaultOnNonWritingFields()
 
 // ---- handles --------------------------------------------------------------
 
-int
+bool
 Axle::isDraggable()
 {
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft))
         if (s->isDraggable())
-            return TRUE;
+            return true;
     if (AxleLeg* l = SO_CHECK_ANY_PART(this, "leg", AxleLeg))
         if (l->isDraggable())
-            return TRUE;
+            return true;
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))
         if (p->isDraggable())
-            return TRUE;
-    return FALSE;
+            return true;
+    return false;
 }
 
 void
-Axle::setDraggable(int flag)
+Axle::setDraggable(bool flag)
 {
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft))
         s->setDraggable(flag);
@@ -352,34 +352,34 @@ Axle::setDraggable(int flag)
         p->setDraggable(flag);
 }
 
-int
+bool
 Axle::isShowingParts()
 {
     SoSwitch* assembly = SO_CHECK_ANY_PART(this, "shaftAssemblySwitch", SoSwitch);
     if (assembly && assembly->whichChild.getValue() == SO_SWITCH_ALL)
-        return TRUE;
+        return true;
     SoSwitch* pins = SO_CHECK_ANY_PART(this, "pinSwitch", SoSwitch);
     return pins && pins->whichChild.getValue() == SO_SWITCH_ALL;
 }
 
 void
-Axle::setShowingParts(int flag)
+Axle::setShowingParts(bool flag)
 {
     const int which = flag ? SO_SWITCH_ALL : SO_SWITCH_NONE;
     setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), which);
     setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), which);
 }
 
-int
+bool
 Axle::isWithLegs()
 {
     return SO_CHECK_ANY_PART(this, "leg", AxleLeg) != nullptr;
 }
 
 void
-Axle::setWithLegs(int flag)
+Axle::setWithLegs(bool flag)
 {
-    if ((flag != 0) == (isWithLegs() != 0))
+    if (flag == isWithLegs())
         return;
     // The old leg's connections and callbacks go before the leg does.
     setUpConnections(FALSE, FALSE);
@@ -433,7 +433,7 @@ Axle::setZPlane(float z)
         if (f && f->getValue()[2] != z)
             f->setValue(o);
     }
-    adjustShaftZMinMax(1, 1);
+    adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 void
@@ -443,7 +443,7 @@ Axle::setWorld(WorldInfo* w)
     if (w && w->getTableTop())
         floorHeight = w->getTableTop()->bottom.getValue();
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 1);
+    adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 SbPList*
@@ -460,7 +460,7 @@ void
 Axle::undoAxleDependencies()
 {
     transferFollowers(getLeader());
-    follow(nullptr, FALSE);
+    follow(nullptr, followIfNew);
 }
 
 // ---- following --------------------------------------------------------------
@@ -480,16 +480,16 @@ Axle::getLeader()
     return leaderOf();
 }
 
-SbBool
+bool
 Axle::chainReaches(const Axle* from) const
 {
     const Axle* a = from;
     for (int steps = 0; a && steps < maxChainLength; steps++) {
         if (a == this)
-            return TRUE;
+            return true;
         a = a->leaderOf();
     }
-    return FALSE;
+    return false;
 }
 
 void
@@ -542,17 +542,17 @@ Axle::topLeader()
     return a;
 }
 
-int
-Axle::follow(Axle* leader, int force)
+bool
+Axle::follow(Axle* leader, FollowMode mode)
 {
     Axle* old = getLeader();
-    if (leader == old && !force)
-        return 0;
+    if (leader == old && mode == followIfNew)
+        return false;
     // Following an axle that (through its leaders) follows this one would
     // close a loop; the dragging rules never ask for it.
     if (leader && chainReaches(leader)) {
         std::fprintf(stderr, "zembrel: an axle cannot follow an axle that follows it\n");
-        return 0;
+        return false;
     }
 
     // The old leader may be held by nothing but leadingAxle.
@@ -564,28 +564,28 @@ Axle::follow(Axle* leader, int force)
 
     if (old && old != leader) {
         old->tellLeaderToUpdateFollowers();
-        old->adjustShaftZMinMax(1, 0);
+        old->adjustShaftZMinMax(upTheChain, evenIfUnmoved);
     }
 
     if (leader) {
-        setUpFollowConnections(1);
+        setUpFollowConnections(true);
         setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), SO_SWITCH_NONE);
         setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), SO_SWITCH_ALL);
     } else {
-        setUpFollowConnections(0);
+        setUpFollowConnections(false);
         setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), SO_SWITCH_ALL);
         setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), SO_SWITCH_NONE);
     }
 
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 0);
+    adjustShaftZMinMax(upTheChain, evenIfUnmoved);
     if (old)
         old->unref();
-    return 1;
+    return true;
 }
 
 void
-Axle::setUpFollowConnections(int onOff)
+Axle::setUpFollowConnections(bool onOff)
 {
     Axle* leader = getLeader();
     if (onOff) {
@@ -655,15 +655,15 @@ Axle::findAxleToFollow()
     return best;
 }
 
-int
+bool
 Axle::isPinReadyToUnlock()
 {
     const float d = pinActivationDist.getValue();
     if (!(d > 0.0f))
-        return FALSE;
+        return false;
     AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin);
     if (!p)
-        return FALSE;
+        return false;
     return d < std::fabs(p->translation.getValue()[0]);
 }
 
@@ -710,14 +710,14 @@ Axle::transferFollowers(Axle* newLeader)
     for (int i = 0; i < n; i++) {
         Axle* a = world->getAxle(i);
         if (a && a != this && a->leaderOf() == this)
-            a->follow(newLeader, FALSE);
+            a->follow(newLeader, followIfNew);
     }
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 0);
+    adjustShaftZMinMax(upTheChain, evenIfUnmoved);
 }
 
 void
-Axle::adjustShaftZMinMax(int propagate, int onlyIfMoved)
+Axle::adjustShaftZMinMax(ShaftPropagation propagate, DepthCondition condition)
 {
     // The walk up the chain is recursive; a loop made at run time must not
     // turn it into endless recursion.
@@ -735,9 +735,9 @@ Axle::adjustShaftZMinMax(int propagate, int onlyIfMoved)
     if (leader) {
         lo = -reach;
         hi = reach;
-        if (propagate == 1 && (moved || !onlyIfMoved)) {
+        if (propagate == upTheChain && (moved || condition == evenIfUnmoved)) {
             depth++;
-            leader->adjustShaftZMinMax(1, 0);
+            leader->adjustShaftZMinMax(upTheChain, evenIfUnmoved);
             depth--;
         }
     } else {
@@ -780,7 +780,7 @@ Axle::play(int effect)
 }
 
 void
-Axle::setFeedback(int which)
+Axle::setFeedback(Feedback which)
 {
     setSwitchValue(SO_GET_ANY_PART(this, "feedbackSwitch", SoSwitch), which);
 }
@@ -837,7 +837,7 @@ Axle::pinFinishCB(void* axle, SoDragger* d)
 void
 Axle::axleFieldSensorCB(void* axle, SoSensor*)
 {
-    static_cast<Axle*>(axle)->adjustShaftZMinMax(1, 1);
+    static_cast<Axle*>(axle)->adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 void
@@ -888,7 +888,7 @@ Axle::draggerFinished(SoDragger* d)
     Axle* c = findAxleToFollow();
     if (c != getLeader()) {
         play(Sound::CONNECTED);
-        follow(c, FALSE);
+        follow(c, followIfNew);
     }
 }
 
@@ -910,7 +910,7 @@ Axle::pinFinished(SoDragger*)
 {
     setFeedback(noFeedback);
     if (isPinReadyToUnlock()) {
-        follow(nullptr, FALSE);
+        follow(nullptr, followIfNew);
         play(Sound::DISCONNECTED);
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))

@@ -25,16 +25,16 @@ resource(const char* name)
     return SoNode::getByName(name);
 }
 
-int
+bool
 allowsDragging(const SoPickStyle* style)
 {
     if (!style)
-        return TRUE;
+        return true;
     return style->style.getValue() != SoPickStyle::UNPICKABLE;
 }
 
 void
-setDragging(SoPickStyle* style, int flag)
+setDragging(SoPickStyle* style, bool flag)
 {
     if (!style)
         return;
@@ -44,7 +44,7 @@ setDragging(SoPickStyle* style, int flag)
 }
 
 void
-setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch, int flag)
+setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch, bool flag)
 {
     setDragging(style, flag);
     const int geometry = flag ? normalGeometry : inertGeometry;

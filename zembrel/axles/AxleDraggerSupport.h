@@ -33,15 +33,15 @@ SoNode* resource(const char* name);
 
 // TRUE unless the pick style makes the geometry unpickable; a missing
 // pick style leaves the dragger draggable.
-int allowsDragging(const SoPickStyle* style);
+bool allowsDragging(const SoPickStyle* style);
 
 // SHAPE for TRUE, UNPICKABLE for FALSE, each set only when it differs.
-void setDragging(SoPickStyle* style, int flag);
+void setDragging(SoPickStyle* style, bool flag);
 
 // The pick style and the translator switches (the scaled one may be null)
 // for a draggable or an inert dragger.
 void setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch,
-                  int flag);
+                  bool flag);
 
 // No caching or culling under the dragger's top separator: its parts are
 // moved and switched by engines between traversals.

@@ -151,14 +151,14 @@ AxleLeg::setOwnCallbacks(SbBool on)
                                         AxleLeg::finishCB);
 }
 
-int
+bool
 AxleLeg::isDraggable()
 {
     return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
 }
 
 void
-AxleLeg::setDraggable(int flag)
+AxleLeg::setDraggable(bool flag)
 {
     AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
                                      SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),

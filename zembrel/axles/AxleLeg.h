@@ -51,8 +51,8 @@ class AxleLeg : public SoTranslate1Dragger {
 
     SoSFFloat yMin;
 
-    int isDraggable();
-    void setDraggable(int flag);
+    bool isDraggable();
+    void setDraggable(bool flag);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;

@@ -159,14 +159,14 @@ AxleShaft::setOwnCallbacks(SbBool on)
                                         AxleShaft::finishCB);
 }
 
-int
+bool
 AxleShaft::isDraggable()
 {
     return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
 }
 
 void
-AxleShaft::setDraggable(int flag)
+AxleShaft::setDraggable(bool flag)
 {
     AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
                                      SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),

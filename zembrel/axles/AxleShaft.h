@@ -56,8 +56,8 @@ class AxleShaft : public SoTranslate2Dragger {
     SoSFFloat zMin;
     SoSFFloat zMax;
 
-    int isDraggable();
-    void setDraggable(int flag);
+    bool isDraggable();
+    void setDraggable(bool flag);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;

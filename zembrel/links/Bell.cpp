@@ -38,7 +38,7 @@ Bell::Bell()
     overlappingSensor = new SoFieldSensor(overlappingSensorCB, this);
     // A ring belongs to the very move that made the arrows meet.
     overlappingSensor->setPriority(0);
-    lastOverlapping = 0;
+    lastOverlapping = false;
 
     setUpConnections(TRUE, TRUE);
 }
@@ -108,7 +108,7 @@ Bell::overlappingSensorCB(void* data, SoSensor*)
 void
 Bell::overlappingChanged()
 {
-    const int v = overlapping.getValue() ? 1 : 0;
+    const bool v = overlapping.getValue() != FALSE;
     if (v == lastOverlapping)
         return;
     if (v)

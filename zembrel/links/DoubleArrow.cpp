@@ -163,7 +163,7 @@ DoubleArrow::undoConnections(int)
 }
 
 void
-DoubleArrow::errorColor(int showError)
+DoubleArrow::errorColor(bool showError)
 {
     inherited::errorColor(showError);
     const SbBool err = isError.getValue();

@@ -155,7 +155,7 @@ DoubleStrut::setUpConnections(SbBool onOff, SbBool doItAlways)
 
     registerCallbacks(shared);
 
-    setConnectedEngine(TRUE);
+    setConnectedEngine(endsMode);
 
     // strut2 starts where strut1 ends, not at its own origin axle.
     connectFromField(&s1->endPoint, &s2->origin);
@@ -199,13 +199,13 @@ DoubleStrut::undoConnections(int)
 }
 
 void
-DoubleStrut::setConnectedEngine(int endsMode)
+DoubleStrut::setConnectedEngine(EngineMode mode)
 {
     Axle* shared = getSharedAxle();
     if (!shared)
         return;
 
-    if (endsMode) {
+    if (mode == endsMode) {
         const SbVec3f p = shared->origin.getValue();
         connectFromEngine(&moveEndEngine->outSharedPoint, &shared->origin);
         disconnectKeeping(size1);
@@ -243,17 +243,17 @@ DoubleStrut::registerCallbacks(Axle* axle)
 void
 DoubleStrut::sharedAxleStartCB(void* data, SoDragger*)
 {
-    static_cast<DoubleStrut*>(data)->setConnectedEngine(FALSE);
+    static_cast<DoubleStrut*>(data)->setConnectedEngine(middleMode);
 }
 
 void
 DoubleStrut::sharedAxleFinishCB(void* data, SoDragger*)
 {
-    static_cast<DoubleStrut*>(data)->setConnectedEngine(TRUE);
+    static_cast<DoubleStrut*>(data)->setConnectedEngine(endsMode);
 }
 
 void
-DoubleStrut::errorColor(int showError)
+DoubleStrut::errorColor(bool showError)
 {
     inherited::errorColor(showError);
     const SbBool err = isError.getValue();

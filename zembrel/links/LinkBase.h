@@ -33,7 +33,7 @@ class LinkBase : public MechPiece {
 
     // TRUE shows the error material, FALSE puts back what it displaced.
     // A material part that was set explicitly is never recoloured.
-    virtual void errorColor(int showError);
+    virtual void errorColor(bool showError);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual int undoConnections(int) override;
@@ -42,7 +42,7 @@ class LinkBase : public MechPiece {
     static void isErrorSensorCB(void* data, SoSensor* sensor);
 
     // Whether the error material is in place (tests and composite links).
-    int isShowingError() const { return showingError; }
+    bool isShowingError() const { return showingError; }
 
     // The named resource node, or NULL when the resource file lacks it.
     static SoNode* getResource(const char* name);
@@ -77,7 +77,7 @@ class LinkBase : public MechPiece {
     void errorSensorFired();
 
     SoFieldSensor* errorSensor;
-    int showingError;
+    bool showingError;
     SoNode* savedMaterial;
 };
 

@@ -225,7 +225,7 @@ WorldInfo::setScene(SoSeparator* newScene)
         oldScene->unref();
 }
 
-int
+bool
 WorldInfo::isSceneEmpty()
 {
     return scene == NULL || scene->getNumChildren() == 0;
@@ -337,21 +337,21 @@ WorldInfo::deletePiece(SoNode* node)
     removeFromScene(node);
 }
 
-SbBool
+bool
 WorldInfo::removeFromScene(SoNode* node)
 {
     if (node == NULL || scene == NULL)
-        return FALSE;
+        return false;
     SoSearchAction search;
     search.setNode(node);
     search.apply(scene);
     // The search does not enter nodekits, so the path has no hidden part.
     SoPath* path = search.getPath();
     if (path == NULL || path->getLength() < 2 || path->getTail() != node)
-        return FALSE;
+        return false;
     SoNode* parent = path->getNodeFromTail(1);
     if (!parent->isOfType(SoGroup::getClassTypeId()))
-        return FALSE;
+        return false;
 
     // The parent may hold the only reference: the node is freed on leaving
     // unless the caller keeps it.
@@ -363,7 +363,7 @@ WorldInfo::removeFromScene(SoNode* node)
     }
     ((SoGroup*)parent)->removeChild(node);
     node->unref();
-    return TRUE;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -497,16 +497,16 @@ WorldInfo::undeletePiece()
 // ---------------------------------------------------------------------------
 // Table and shadows
 
-int
+bool
 WorldInfo::isTableOn()
 {
     if (tableSwitch == NULL || tableTop == NULL)
-        return FALSE;
+        return false;
     return tableSwitch->whichChild.getValue() == SWITCH_ALL;
 }
 
 void
-WorldInfo::setTableOn(int on)
+WorldInfo::setTableOn(bool on)
 {
     if (tableSwitch == NULL)
         return;
@@ -520,14 +520,14 @@ WorldInfo::setTableOn(int on)
     }
 }
 
-int
+bool
 WorldInfo::isShadowOn()
 {
     return shadowKit != NULL && shadowKit->isShown();
 }
 
 void
-WorldInfo::setShadowOn(int on)
+WorldInfo::setShadowOn(bool on)
 {
     if (shadowKit == NULL)
         return;
@@ -598,7 +598,7 @@ WorldInfo::unregisterTableTopCallbacks()
 // Fitting the table to the scene
 
 SbBox3f&
-WorldInfo::getSceneBounds(int includeShadow)
+WorldInfo::getSceneBounds(bool includeShadow)
 {
     SoNode* measured = includeShadow ? (SoNode*)sceneAndShadow : (SoNode*)scene;
     if (sceneAndShadow == NULL || measured == NULL) {
@@ -615,7 +615,7 @@ WorldInfo::getSceneBounds(int includeShadow)
 }
 
 void
-WorldInfo::sizeTableTop(int includeShadow)
+WorldInfo::sizeTableTop(bool includeShadow)
 {
     if (tableTop == NULL)
         return;
@@ -643,7 +643,7 @@ WorldInfo::sizeTableTop(int includeShadow)
 }
 
 void
-WorldInfo::fitTableTop(const SbBox3f& smallest, int includeShadow)
+WorldInfo::fitTableTop(const SbBox3f& smallest, bool includeShadow)
 {
     SbBox3f box = smallest;
     box.extendBy(getSceneBounds(includeShadow));
@@ -655,7 +655,7 @@ WorldInfo::fitTableTop(const SbBox3f& smallest, int includeShadow)
 }
 
 void
-WorldInfo::expandTableTopToFitScene(int includeShadow)
+WorldInfo::expandTableTopToFitScene(bool includeShadow)
 {
     if (tableTop == NULL)
         return;
@@ -664,7 +664,7 @@ WorldInfo::expandTableTopToFitScene(int includeShadow)
 }
 
 void
-WorldInfo::constrainTableTopToFitScene(int includeShadow)
+WorldInfo::constrainTableTopToFitScene(bool includeShadow)
 {
     if (tableTop == NULL)
         return;

@@ -68,7 +68,7 @@ class WorldInfo {
     // world.  NULL gives an empty scene; the scene already set changes
     // nothing.
     void setScene(SoSeparator* newScene);
-    int isSceneEmpty();
+    bool isSceneEmpty();
 
     // Rebuilds the axle lists from the scene and gives every top-level
     // piece the world, twice: the second time every axle is listed, so
@@ -95,19 +95,19 @@ class WorldInfo {
     void deleteCurrentPiece();
     void undeletePiece();
 
-    void setTableOn(int on);
-    int isTableOn();
-    void setShadowOn(int on);
-    int isShadowOn();
+    void setTableOn(bool on);
+    bool isTableOn();
+    void setShadowOn(bool on);
+    bool isShadowOn();
     void setTableTop(TableTop* newTableTop);
 
     // The scene's box (with the shadows if asked), minTableBox when the
     // scene has no extent.
-    SbBox3f& getSceneBounds(int includeShadow);
+    SbBox3f& getSceneBounds(bool includeShadow);
     // Fits the table to the scene; the table itself keeps its smallest box.
-    void sizeTableTop(int includeShadow);
-    void expandTableTopToFitScene(int includeShadow);
-    void constrainTableTopToFitScene(int includeShadow);
+    void sizeTableTop(bool includeShadow);
+    void expandTableTopToFitScene(bool includeShadow);
+    void constrainTableTopToFitScene(bool includeShadow);
 
     static void activePlaneDraggerCB(void* world, SoDragger* dragger);
     static void bottomDraggerCB(void* world, SoDragger* dragger);
@@ -146,10 +146,10 @@ class WorldInfo {
     // Makes a piece of the named class and applies its settings; NULL if
     // the class is not registered.
     MechPiece* makePiece(const char* className, const PieceSetting* settings);
-    void fitTableTop(const SbBox3f& smallest, int includeShadow);
-    // Takes a node out of its group in the scene; FALSE if it is not a
+    void fitTableTop(const SbBox3f& smallest, bool includeShadow);
+    // Takes a node out of its group in the scene; false if it is not a
     // child of a group there.
-    SbBool removeFromScene(SoNode* node);
+    bool removeFromScene(SoNode* node);
     void registerTableTopCallbacks();
     void unregisterTableTopCallbacks();
     void activePlaneMoved();

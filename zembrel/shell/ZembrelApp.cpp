@@ -22,10 +22,10 @@
 #include <string>
 #include <unistd.h>
 
-int ZembrelApp::audioWanted = 1;
+bool ZembrelApp::audioWanted = true;
 int ZembrelApp::sceneFileCount = 0;
 char** ZembrelApp::sceneFileNames = NULL;
-int ZembrelApp::sceneFileUnreadable = FALSE;
+bool ZembrelApp::sceneFileUnreadable = false;
 QWidget* ZembrelApp::mainForm = NULL;
 QWidget* ZembrelApp::palette = NULL;
 SoQtExaminerViewer* ZembrelApp::viewer = NULL;
@@ -127,7 +127,7 @@ ZembrelApp::parseCommandLine(int argc, char** argv)
     while ((c = getopt(argc, argv, "hq")) != -1) {
         switch (c) {
         case 'q':
-            audioWanted = 0;
+            audioWanted = false;
             break;
         case 'h':
         default:
@@ -184,7 +184,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
         return NULL;
 
     std::fprintf(stderr, "Reading file(s)...\n");
-    sceneFileUnreadable = FALSE;
+    sceneFileUnreadable = false;
 
     if (count == 1) {
         const char* name = names[0] ? names[0] : "";
@@ -201,7 +201,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
             std::fprintf(stderr, "Error reading file %s\n", name);
         std::fclose(file);
         if (scene == NULL)
-            sceneFileUnreadable = TRUE;
+            sceneFileUnreadable = true;
         return scene;
     }
 
@@ -231,7 +231,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
         std::fclose(file);
         if (!ok) {
             std::fprintf(stderr, "Error reading file %s\n", name);
-            sceneFileUnreadable = TRUE;
+            sceneFileUnreadable = true;
             scene->unref();
             return NULL;
         }

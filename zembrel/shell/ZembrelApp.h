@@ -27,17 +27,17 @@ class ZembrelApp {
   public:
     // --- program-wide state; created at start-up, kept until exit ---
 
-    // 0 after -q; the initial state of the sound switch.
-    static int audioWanted;
+    // false after -q; the initial state of the sound switch.
+    static bool audioWanted;
     // The remembered scene file names, in command-line order.  The array
     // always has room for one name, since Open and Save As keep one.
     static int sceneFileCount;
     static char** sceneFileNames;
 
-    // TRUE after readSceneFiles met a file that exists but could not be
-    // read, FALSE after it read its files; a Save must not silently write
+    // true after readSceneFiles met a file that exists but could not be
+    // read, false after it read its files; a Save must not silently write
     // the scene shown over such a file.
-    static int sceneFileUnreadable;
+    static bool sceneFileUnreadable;
 
     static QWidget* mainForm;
     static QWidget* palette;
