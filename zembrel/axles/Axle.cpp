@@ -101,9 +101,6 @@ Axle::Axle()
 
     setResources();
 
-    callbackShaft = nullptr;
-    callbackLeg = nullptr;
-    callbackPin = nullptr;
     lastDepth = 0.0f;
     shaftDepthSensor = new SoFieldSensor(Axle::axleFieldSensorCB, this);
     shaftDepthSensor->setPriority(0);
@@ -247,51 +244,25 @@ Axle::undoConnections(int)
 void
 Axle::registerDraggerCallbacks(SbBool onOff)
 {
-    if (callbackShaft) {
-        callbackShaft->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackShaft->removeValueChangedCallback(Axle::shaftMovedCB, this);
-        callbackShaft->removeFinishCallback(Axle::shaftFinishCB, this);
-        callbackShaft->unref();
-        callbackShaft = nullptr;
-    }
-    if (callbackLeg) {
-        callbackLeg->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackLeg->removeValueChangedCallback(Axle::legMovedCB, this);
-        callbackLeg->removeFinishCallback(Axle::legFinishCB, this);
-        callbackLeg->unref();
-        callbackLeg = nullptr;
-    }
-    if (callbackPin) {
-        callbackPin->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackPin->removeStartCallback(Axle::pinStartCB, this);
-        callbackPin->removeValueChangedCallback(Axle::pinMovedCB, this);
-        callbackPin->removeFinishCallback(Axle::pinFinishCB, this);
-        callbackPin->unref();
-        callbackPin = nullptr;
-    }
+    draggerCallbacks.removeAll();
     if (!onOff)
         return;
+    typedef DraggerCallbacks C;
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft)) {
-        s->addStartCallback(Axle::subDraggerStartCB, this);
-        s->addValueChangedCallback(Axle::shaftMovedCB, this);
-        s->addFinishCallback(Axle::shaftFinishCB, this);
-        callbackShaft = s;
-        s->ref();
+        draggerCallbacks.add(s, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(s, C::valueChanged, Axle::shaftMovedCB);
+        draggerCallbacks.add(s, C::finish, Axle::shaftFinishCB);
     }
     if (AxleLeg* l = SO_CHECK_ANY_PART(this, "leg", AxleLeg)) {
-        l->addStartCallback(Axle::subDraggerStartCB, this);
-        l->addValueChangedCallback(Axle::legMovedCB, this);
-        l->addFinishCallback(Axle::legFinishCB, this);
-        callbackLeg = l;
-        l->ref();
+        draggerCallbacks.add(l, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(l, C::valueChanged, Axle::legMovedCB);
+        draggerCallbacks.add(l, C::finish, Axle::legFinishCB);
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin)) {
-        p->addStartCallback(Axle::subDraggerStartCB, this);
-        p->addStartCallback(Axle::pinStartCB, this);
-        p->addValueChangedCallback(Axle::pinMovedCB, this);
-        p->addFinishCallback(Axle::pinFinishCB, this);
-        callbackPin = p;
-        p->ref();
+        draggerCallbacks.add(p, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(p, C::start, Axle::pinStartCB);
+        draggerCallbacks.add(p, C::valueChanged, Axle::pinMovedCB);
+        draggerCallbacks.add(p, C::finish, Axle::pinFinishCB);
     }
 }
 

@@ -34,6 +34,7 @@
 // pinZRotOffset, pinActivationDist, canFollowRot and leadingAxle; the
 // handles and the follow connections are rebuilt when it is read.
 
+#include "DraggerCallbacks.h"
 #include "MechPiece.h"
 
 #include <Inventor/fields/SoSFBool.h>
@@ -174,11 +175,8 @@ class Axle : public MechPiece {
     static void keepUntilLater(SoNode* node);
     Axle* topLeader();
 
-    // The draggers the axle's callbacks are registered on, referenced:
-    // callbacks are removed exactly from where they were added.
-    AxleShaft* callbackShaft;
-    AxleLeg* callbackLeg;
-    AxlePin* callbackPin;
+    // The axle's callbacks on its shaft, leg and pin.
+    DraggerCallbacks draggerCallbacks{this};
 
     SoFieldSensor* shaftDepthSensor;
     AxleFollowEngine* followEngine;

@@ -82,19 +82,17 @@ disconnectBounds(SoTransform* xf, SoSwitch* ok)
 }
 
 void
-setOwnCallbacks(SoDragger* dragger, SbBool& added, SbBool on, SoDraggerCB* start,
+setOwnCallbacks(SoDragger* dragger, DraggerCallbacks& own, bool on, SoDraggerCB* start,
                 SoDraggerCB* finish)
 {
-    if (on == added)
+    if (on != own.isEmpty())
         return;
-    if (on) {
-        dragger->addStartCallback(start);
-        dragger->addFinishCallback(finish);
-    } else {
-        dragger->removeStartCallback(start);
-        dragger->removeFinishCallback(finish);
+    if (!on) {
+        own.removeAll();
+        return;
     }
-    added = on;
+    own.add(dragger, DraggerCallbacks::start, start);
+    own.add(dragger, DraggerCallbacks::finish, finish);
 }
 
 void

@@ -8,6 +8,8 @@
 // part (a translator scaled by an EncloseEngine between two bounds), their
 // start and finish callbacks, and what a drag does to their translation.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/draggers/SoDragger.h>
 
 class EncloseEngine;
@@ -54,9 +56,8 @@ void connectBounds(EncloseEngine* encloser, SoTransform* xf, SoSwitch* ok);
 void disconnectBounds(SoTransform* xf, SoSwitch* ok);
 
 // Adds or removes the dragger's own start and finish callbacks once;
-// `added` remembers which, since the toolkit must not be asked to remove
-// callbacks that are not there.
-void setOwnCallbacks(SoDragger* dragger, SbBool& added, SbBool on, SoDraggerCB* start,
+// `own` holds them while they are on.
+void setOwnCallbacks(SoDragger* dragger, DraggerCallbacks& own, bool on, SoDraggerCB* start,
                      SoDraggerCB* finish);
 
 // While the user drags, the stretched part shows active and the

@@ -40,7 +40,6 @@ AxleLeg::AxleLeg()
     SO_KIT_ADD_FIELD(yMin, (-1.0f));
 
     SO_KIT_INIT_INSTANCE();
-    ownCallbacksAdded = FALSE;
     derived = FALSE;
     fieldSensor->setFunction(AxleLeg::translationSensorCB);
 
@@ -145,9 +144,9 @@ AxleLeg::translationSensorCB(void* data, SoSensor* s)
 }
 
 void
-AxleLeg::setOwnCallbacks(SbBool on)
+AxleLeg::setOwnCallbacks(bool on)
 {
-    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleLeg::startCB,
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacks, on, AxleLeg::startCB,
                                         AxleLeg::finishCB);
 }
 

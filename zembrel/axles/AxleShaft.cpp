@@ -43,7 +43,6 @@ AxleShaft::AxleShaft()
     SO_KIT_ADD_FIELD(zMax, (0.2f));
 
     SO_KIT_INIT_INSTANCE();
-    ownCallbacksAdded = FALSE;
     derived = FALSE;
     fieldSensor->setFunction(AxleShaft::translationSensorCB);
 
@@ -153,9 +152,9 @@ AxleShaft::translationSensorCB(void* data, SoSensor* s)
 }
 
 void
-AxleShaft::setOwnCallbacks(SbBool on)
+AxleShaft::setOwnCallbacks(bool on)
 {
-    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleShaft::startCB,
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacks, on, AxleShaft::startCB,
                                         AxleShaft::finishCB);
 }
 

@@ -45,7 +45,6 @@ Arrow::Arrow()
 
     arrowEngine = new ArrowEngine;
     arrowEngine->ref();
-    callbackDragger = NULL;
 
     setUpConnections(TRUE, TRUE);
 }
@@ -59,21 +58,12 @@ Arrow::~Arrow()
 void
 Arrow::registerSizingCallbacks(SoDragger* dragger)
 {
-    if (dragger == callbackDragger)
+    if (dragger ? sizingCallbacks.isOnlyOn(dragger) : sizingCallbacks.isEmpty())
         return;
-    if (callbackDragger) {
-        callbackDragger->removeStartCallback(sizingDraggerStartCB, this);
-        callbackDragger->removeValueChangedCallback(sizingDraggerCB, this);
-        callbackDragger->removeFinishCallback(sizingDraggerFinishCB, this);
-        callbackDragger->unref();
-    }
-    callbackDragger = dragger;
-    if (callbackDragger) {
-        callbackDragger->ref();
-        callbackDragger->addStartCallback(sizingDraggerStartCB, this);
-        callbackDragger->addValueChangedCallback(sizingDraggerCB, this);
-        callbackDragger->addFinishCallback(sizingDraggerFinishCB, this);
-    }
+    sizingCallbacks.removeAll();
+    sizingCallbacks.add(dragger, DraggerCallbacks::start, sizingDraggerStartCB);
+    sizingCallbacks.add(dragger, DraggerCallbacks::valueChanged, sizingDraggerCB);
+    sizingCallbacks.add(dragger, DraggerCallbacks::finish, sizingDraggerFinishCB);
 }
 
 Axle*

@@ -62,7 +62,6 @@ Wheel::Wheel()
     wheelEngine->ref();
     zAngleEngine = new ZAngleFromRotationEngine;
     zAngleEngine->ref();
-    callbackDragger = NULL;
     madeRotator = NULL;
 
     setUpConnections(TRUE, TRUE);
@@ -80,17 +79,10 @@ Wheel::~Wheel()
 void
 Wheel::registerSizingCallback(SoDragger* dragger)
 {
-    if (dragger == callbackDragger)
+    if (dragger ? sizingCallbacks.isOnlyOn(dragger) : sizingCallbacks.isEmpty())
         return;
-    if (callbackDragger) {
-        callbackDragger->removeValueChangedCallback(sizingRingCB, this);
-        callbackDragger->unref();
-    }
-    callbackDragger = dragger;
-    if (callbackDragger) {
-        callbackDragger->ref();
-        callbackDragger->addValueChangedCallback(sizingRingCB, this);
-    }
+    sizingCallbacks.removeAll();
+    sizingCallbacks.add(dragger, DraggerCallbacks::valueChanged, sizingRingCB);
 }
 
 Axle*

@@ -107,7 +107,7 @@ isFinite(const SbBox3f& box)
 } // namespace
 
 WorldInfo::WorldInfo()
-    : activePlaneDragger(NULL), bottomDragger(NULL)
+    : tableTopCallbacks(this)
 {
     minTableBox.makeEmpty();
     sceneBounds.makeEmpty();
@@ -175,7 +175,7 @@ WorldInfo::~WorldInfo()
             ((MechPiece*)piece)->setWorld(NULL);
     }
 
-    unregisterTableTopCallbacks();
+    tableTopCallbacks.removeAll();
     root->unref();
     delete axleList;
     delete axleOwnerList;
@@ -548,7 +548,7 @@ WorldInfo::setTableTop(TableTop* newTableTop)
         return;
     if (tableTop != NULL) {
         // Whoever keeps the old table must not call back into this world.
-        unregisterTableTopCallbacks();
+        tableTopCallbacks.removeAll();
         tableSwitch->removeChild(tableTop);
     }
     tableTop = newTableTop;
@@ -561,37 +561,13 @@ WorldInfo::setTableTop(TableTop* newTableTop)
 void
 WorldInfo::registerTableTopCallbacks()
 {
-    unregisterTableTopCallbacks();
+    tableTopCallbacks.removeAll();
     if (tableTop == NULL)
         return;
-    // The draggers are kept (referenced) so that the callbacks come off the
-    // very draggers they went on: taking a callback off a dragger that does
-    // not have it damages the dragger's callback list.
-    activePlaneDragger = draggerPart(tableTop, "activePlaneDragger");
-    if (activePlaneDragger != NULL) {
-        activePlaneDragger->ref();
-        activePlaneDragger->addValueChangedCallback(activePlaneDraggerCB, this);
-    }
-    bottomDragger = draggerPart(tableTop, "bottomDragger");
-    if (bottomDragger != NULL) {
-        bottomDragger->ref();
-        bottomDragger->addValueChangedCallback(bottomDraggerCB, this);
-    }
-}
-
-void
-WorldInfo::unregisterTableTopCallbacks()
-{
-    if (activePlaneDragger != NULL) {
-        activePlaneDragger->removeValueChangedCallback(activePlaneDraggerCB, this);
-        activePlaneDragger->unref();
-        activePlaneDragger = NULL;
-    }
-    if (bottomDragger != NULL) {
-        bottomDragger->removeValueChangedCallback(bottomDraggerCB, this);
-        bottomDragger->unref();
-        bottomDragger = NULL;
-    }
+    tableTopCallbacks.add(draggerPart(tableTop, "activePlaneDragger"),
+                          DraggerCallbacks::valueChanged, activePlaneDraggerCB);
+    tableTopCallbacks.add(draggerPart(tableTop, "bottomDragger"),
+                          DraggerCallbacks::valueChanged, bottomDraggerCB);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 // piece that owns it (axles look for partners there), the current piece,
 // and the pieces deleted so far, which Undelete brings back last first.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
 #include <Inventor/lists/SoBaseList.h>
@@ -151,14 +153,12 @@ class WorldInfo {
     // child of a group there.
     bool removeFromScene(SoNode* node);
     void registerTableTopCallbacks();
-    void unregisterTableTopCallbacks();
     void activePlaneMoved();
     void bottomMoved();
     void mousePressed(SoEventCallback* node);
 
-    // The table-top draggers the world's callbacks are on (referenced).
-    SoDragger* activePlaneDragger;
-    SoDragger* bottomDragger;
+    // The world's callbacks on the table top's draggers.
+    DraggerCallbacks tableTopCallbacks;
 };
 
 #endif
