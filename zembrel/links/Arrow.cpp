@@ -51,7 +51,7 @@ Arrow::Arrow()
 
 Arrow::~Arrow()
 {
-    registerSizingCallbacks(NULL);
+    registerSizingCallbacks(nullptr);
     arrowEngine->unref();
 }
 
@@ -133,20 +133,20 @@ Arrow::setUpConnections(SbBool onOff, SbBool doItAlways)
 int
 Arrow::undoConnections(int)
 {
-    disconnectField(origin, NULL);
-    disconnectField(dirPoint, NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(dirPoint, nullptr);
     if (Axle* inert = getInertAxle()) {
-        disconnectField(inert->origin, NULL);
-        disconnectField(inert->zRotation, NULL);
+        disconnectField(inert->origin, nullptr);
+        disconnectField(inert->zRotation, nullptr);
     }
     SoTranslate1Dragger* sizer =
         static_cast<SoTranslate1Dragger*>(getAnyPart("sizingDragger", FALSE, FALSE, FALSE));
-    registerSizingCallbacks(NULL);
+    registerSizingCallbacks(nullptr);
     if (sizer)
-        disconnectField(sizer->translation, NULL);
-    disconnectField(arrowEngine->origin, NULL);
-    disconnectField(arrowEngine->dirPoint, NULL);
-    disconnectField(arrowEngine->length, NULL);
+        disconnectField(sizer->translation, nullptr);
+    disconnectField(arrowEngine->origin, nullptr);
+    disconnectField(arrowEngine->dirPoint, nullptr);
+    disconnectField(arrowEngine->length, nullptr);
     disconnectShape(TRUE);
 
     inherited::undoConnections(FALSE);

@@ -88,11 +88,11 @@ Bell::undoConnections(int)
 {
     if (overlappingSensor->getAttachedField())
         overlappingSensor->detach();
-    disconnectField(bellEngine->origin, NULL);
-    disconnectField(bellEngine->endPoint, NULL);
-    disconnectField(bellEngine->size1, NULL);
-    disconnectField(bellEngine->size2, NULL);
-    disconnectField(overlapping, NULL);
+    disconnectField(bellEngine->origin, nullptr);
+    disconnectField(bellEngine->endPoint, nullptr);
+    disconnectField(bellEngine->size1, nullptr);
+    disconnectField(bellEngine->size2, nullptr);
+    disconnectField(overlapping, nullptr);
 
     inherited::undoConnections(FALSE);
     connectionsSetUp = FALSE;

@@ -34,7 +34,7 @@ LinkBase::LinkBase()
     makeNodeFieldStopNotifying(appearance);
 
     showingError = false;
-    savedMaterial = NULL;
+    savedMaterial = nullptr;
     errorSensor = new SoFieldSensor(isErrorSensorCB, this);
 
     setUpConnections(TRUE, TRUE);
@@ -101,7 +101,7 @@ LinkBase::getErrorMaterial()
     if (node)
         return node;
     // Without the resource a link in error still has to stand out.
-    static SoMaterial* fallback = NULL;
+    static SoMaterial* fallback = nullptr;
     if (!fallback) {
         fallback = new SoMaterial;
         fallback->ref();

@@ -44,7 +44,7 @@ class LinkBase : public MechPiece {
     // Whether the error material is in place (tests and composite links).
     bool isShowingError() const { return showingError; }
 
-    // The named resource node, or NULL when the resource file lacks it.
+    // The named resource node, or null when the resource file lacks it.
     static SoNode* getResource(const char* name);
 
     // Sets the resource as the default of the part, where the part is at its
@@ -52,7 +52,7 @@ class LinkBase : public MechPiece {
     // nested kit ("appearance.material").
     void setPartFromResource(const char* partName, const char* resourceName);
 
-    // Puts node (possibly NULL) into the part as its default value, only if
+    // Puts node (possibly null) into the part as its default value, only if
     // the part is at its default now.  Returns TRUE if it did.
     SbBool setPartIfDefault(const char* partName, SoNode* node);
 
@@ -65,13 +65,13 @@ class LinkBase : public MechPiece {
     // built-in one when the resource file lacks it.
     static SoNode* getErrorMaterial();
 
-    // The axle in the named part, or NULL while the part is empty.
+    // The axle in the named part, or null while the part is empty.
     Axle* getAxlePart(const char* partName);
 
-    // Makes list the axles a link owns: a and b, those that are not NULL,
+    // Makes list the axles a link owns: a and b, those that are not null,
     // in that order.  A list that holds exactly those already is left as it
     // is.  Returns list.
-    static SbPList* holdAxles(SbPList* list, Axle* a, Axle* b = NULL);
+    static SbPList* holdAxles(SbPList* list, Axle* a, Axle* b = nullptr);
 
   private:
     void errorSensorFired();

@@ -67,7 +67,7 @@ class WorldInfo {
     const SoBaseList& getDeletedPieces() const { return *deletedPieces; }
 
     // Replaces the scene and links its pieces to each other and to the
-    // world.  NULL gives an empty scene; the scene already set changes
+    // world.  Null gives an empty scene; the scene already set changes
     // nothing.
     void setScene(SoSeparator* newScene);
     bool isSceneEmpty();
@@ -145,7 +145,7 @@ class WorldInfo {
     // set up: world, active plane, scene, selection.  Takes over the
     // creation reference of `piece`.
     void placeNewPiece(MechPiece* piece);
-    // Makes a piece of the named class and applies its settings; NULL if
+    // Makes a piece of the named class and applies its settings; null if
     // the class is not registered.
     MechPiece* makePiece(const char* className, const PieceSetting* settings);
     void fitTableTop(const SbBox3f& smallest, bool includeShadow);

@@ -46,7 +46,7 @@ class ZembrelApp {
     static QFileDialog* fileDialog;   // made on first use by the menus
 
     // The parts resource scene, referenced for the whole run so that its
-    // named nodes stay alive; NULL if it could not be read.
+    // named nodes stay alive; null if it could not be read.
     static SoSeparator* resources;
 
     // The form's size when it is built, in pixels.
@@ -69,7 +69,7 @@ class ZembrelApp {
     static void readResources();
 
     // Reads one or more Inventor files into one scene (unreferenced), or
-    // NULL with a message on standard error.  No names: NULL, no message.
+    // null with a message on standard error.  No names: null, no message.
     // Each file's folder is put first in the search path so that files the
     // scene refers to are found next to it.
     static SoSeparator* readSceneFiles(int count, char** names);

@@ -34,7 +34,7 @@ class ZembrelAppTest : public ::testing::Test {
     void SetUp() override
     {
         initZembrelClasses();
-        SoReadError::setHandlerCallback(quietReadErrors, NULL);
+        SoReadError::setHandlerCallback(quietReadErrors, nullptr);
         char pattern[] = "/tmp/zembrelapp-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -243,10 +243,10 @@ TEST_F(ZembrelAppTest, ResourceFileMissingOrUnreadableIsReportedAndStartUpGoesOn
     unsetenv("INVENTORIUM_DATA_DIR");
     const std::string head = "ERROR in readResources \n";
     struct Case {
-        const char* content;   // NULL: no file
+        const char* content;   // null: no file
         std::string message;
     } cases[] = {
-        {NULL, head + "      Can't read resources since the file linkagesResourceFile.iv was not found\n"},
+        {nullptr, head + "      Can't read resources since the file linkagesResourceFile.iv was not found\n"},
         {"not an inventor file\n", head + "      Result of reading resources is NULL\n"},
     };
     for (const Case& c : cases) {
