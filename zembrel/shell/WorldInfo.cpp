@@ -51,7 +51,7 @@ isFinite(const SbBox3f& box)
 } // namespace
 
 WorldInfo::WorldInfo()
-    : tableTopCallbacks(this)
+    : relinking(false), tableTopCallbacks(this)
 {
     minTableBox.makeEmpty();
     sceneBounds.makeEmpty();
@@ -200,6 +200,7 @@ WorldInfo::calculateAxleList()
     // world, whatever that does to the graph.
 
     // First pass: a piece meets only the axles listed before it.
+    relinking = true;
     for (int i = 0; i < pieces.getLength(); i++) {
         MechPiece* piece = (MechPiece*)pieces[i];
         piece->setWorld(this);
@@ -209,6 +210,9 @@ WorldInfo::calculateAxleList()
     // axles follow axles of later pieces links as fully as any other.
     for (int i = 0; i < pieces.getLength(); i++)
         ((MechPiece*)pieces[i])->setWorld(this);
+    relinking = false;
+    // The chains of followers, each fitted once.
+    Axle::linkChains(this);
 }
 
 Axle*

@@ -77,6 +77,9 @@ class WorldInfo {
     // piece the world, twice: the second time every axle is listed, so
     // followers written before their leaders are linked too.
     void calculateAxleList();
+    // true while calculateAxleList gives the pieces the world: axles then
+    // leave fitting their chains to the end of it.
+    bool isRelinking() const { return relinking; }
     void addAxlesToList(MechPiece* piece);
     void removeAxlesFromList(MechPiece* piece);
 
@@ -138,6 +141,7 @@ class WorldInfo {
     SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
     MechPiece* currentPiece;        // not referenced
     SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+    bool relinking;
 
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the
