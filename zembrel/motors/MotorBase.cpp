@@ -110,5 +110,9 @@ MotorBase::setDefaultOnNonWritingFields()
 {
     originTranslator.setDefault(TRUE);
     body.setDefault(TRUE);
+    // The button takes `on` whenever the connections are made: a file
+    // holding the state it had when written would read back otherwise.
+    if (ToggleButton* button = SO_CHECK_ANY_PART(this, "onOffButton", ToggleButton))
+        button->isOn.setDefault(TRUE);
     inherited::setDefaultOnNonWritingFields();
 }

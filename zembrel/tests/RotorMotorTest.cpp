@@ -130,7 +130,9 @@ TEST_F(RotorMotorTest, AMotorWrittenWhileRunningIsOffAfterTheWriteAndStandsAtIts
     run(2);
     EXPECT_NEAR(angle(), 1, 1e-4f);
     // Field values only: no engines, no clock.
-    for (const char* internal : {"Gate", "ElapsedTime", "realTime", "ZAngleFromRotation", "="})
+    // The button's state is not written either: it takes `on` when read.
+    for (const char* internal :
+         {"Gate", "ElapsedTime", "realTime", "ZAngleFromRotation", "=", "isOn"})
         EXPECT_EQ(file.find(internal), std::string::npos) << internal << " in\n" << file;
     EXPECT_NE(file.find("zRotation 1"), std::string::npos) << file;
 }
