@@ -948,6 +948,8 @@ Axle::draggerFinished(SoDragger* d)
         play(Sound::CONNECTED);
         follow(c, followIfNew);
     }
+    if (world)
+        world->editCompleted();
 }
 
 void
@@ -973,4 +975,6 @@ Axle::pinFinished(SoDragger*)
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))
         p->translation = SbVec3f(0, 0, 0);
+    if (world)
+        world->editCompleted();
 }

@@ -51,7 +51,7 @@ isFinite(const SbBox3f& box)
 } // namespace
 
 WorldInfo::WorldInfo()
-    : relinking(false), tableTopCallbacks(this)
+    : relinking(false), editCallback(nullptr), editCallbackData(nullptr), tableTopCallbacks(this)
 {
     minTableBox.makeEmpty();
     sceneBounds.makeEmpty();
@@ -167,6 +167,7 @@ WorldInfo::setScene(SoSeparator* newScene)
 
     if (oldScene != nullptr)
         oldScene->unref();
+    editCompleted();
 }
 
 bool
@@ -328,6 +329,7 @@ WorldInfo::placeNewPiece(MechPiece* piece)
     addPiece(piece);
     setCurrentPiece(piece);
     piece->unrefNoDelete();
+    editCompleted();
 }
 
 // Each kind of piece is made by its class name, so the world needs no more
@@ -360,9 +362,12 @@ WorldInfo::deleteCurrentPiece()
     // A piece already taken out of the scene stays current; deleting it
     // again lists nothing, so Undelete never puts one piece in twice.
     currentPiece->ref();
-    if (removeFromScene(currentPiece))
+    const bool deleted = removeFromScene(currentPiece);
+    if (deleted)
         deletedPieces->append(currentPiece);
     currentPiece->unref();
+    if (deleted)
+        editCompleted();
 }
 
 void
@@ -380,6 +385,21 @@ WorldInfo::undeletePiece()
     setCurrentPiece(piece);
     deletedPieces->remove(n - 1);
     piece->unrefNoDelete();
+    editCompleted();
+}
+
+void
+WorldInfo::setEditCallback(EditCB* callback, void* data)
+{
+    editCallback = callback;
+    editCallbackData = data;
+}
+
+void
+WorldInfo::editCompleted()
+{
+    if (editCallback)
+        editCallback(editCallbackData, this);
 }
 
 // ---------------------------------------------------------------------------

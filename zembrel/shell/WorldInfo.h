@@ -116,6 +116,13 @@ class WorldInfo {
     void expandTableTopToFitScene(bool includeShadow);
     void constrainTableTopToFitScene(bool includeShadow);
 
+    // Every edit of the user's that completes passes here: a piece added,
+    // deleted or brought back, a new scene, an axle let go after a drag.
+    // One callback may follow them (an undo history, for one).
+    typedef void EditCB(void* data, WorldInfo* world);
+    void setEditCallback(EditCB* callback, void* data);
+    void editCompleted();
+
     static void activePlaneDraggerCB(void* world, SoDragger* dragger);
     static void bottomDraggerCB(void* world, SoDragger* dragger);
     static void mousePressCB(void* world, SoEventCallback* node);
@@ -142,6 +149,8 @@ class WorldInfo {
     MechPiece* currentPiece;        // not referenced
     SoBaseList* deletedPieces;      // referenced; the last deleted at the end
     bool relinking;
+    EditCB* editCallback;
+    void* editCallbackData;
 
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the

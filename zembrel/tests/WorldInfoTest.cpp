@@ -644,6 +644,30 @@ TEST_F(WorldInfoTest, DeletingALeaderHandsItsFollowersOnAndDropsItsAxles)
     EXPECT_EQ(world->getNumAxles(), 3);
 }
 
+// Every completed edit passes the world's one edit callback.
+TEST_F(WorldInfoTest, EveryEditCompletedReachesTheEditCallback)
+{
+    int edits = 0;
+    world->setEditCallback([](void* count, WorldInfo*) { ++*static_cast<int*>(count); }, &edits);
+    world->addNewAxle();
+    EXPECT_EQ(edits, 1);
+    Axle* axle = static_cast<Axle*>(world->getCurrentPiece());
+    world->deleteCurrentPiece();
+    EXPECT_EQ(edits, 2);
+    world->deleteCurrentPiece();   // no longer in the scene: no edit
+    EXPECT_EQ(edits, 2);
+    world->undeletePiece();
+    EXPECT_EQ(edits, 3);
+    // An axle dragged and let go.
+    AxleDragDriver mouse(world->getScene());
+    const SbVec3f at = axle->origin.getValue();
+    ASSERT_TRUE(mouse.drag(AxleDragDriver::pixelOf(at[0], at[1]), AxleDragDriver::pixelOf(2, 3)));
+    EXPECT_EQ(edits, 4);
+    world->setScene(nullptr);
+    EXPECT_EQ(edits, 5);
+    world->setEditCallback(nullptr, nullptr);
+}
+
 TEST_F(WorldInfoTest, ANewAxleLiesInTheActivePlaneAndIsCurrent)
 {
     world->getTableTop()->activePlane = 1.5f;
