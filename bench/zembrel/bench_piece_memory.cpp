@@ -198,9 +198,9 @@ main(int argc, char** argv)
             d->size1 = 2.5f;
             d->size2 = 2.5f;
             root->addChild(d);
-            d->getStrut1()->getOriginAxle()->follow(wheels[i]->getInertAxle(), FALSE);
+            d->getStrut1()->getOriginAxle()->follow(wheels[i]->getInertAxle(), Axle::followIfNew);
             if (i + 1 < count / 2)
-                d->getStrut2()->getEndPointAxle()->follow(wheels[i + 1]->getOriginAxle(), FALSE);
+                d->getStrut2()->getEndPointAxle()->follow(wheels[i + 1]->getOriginAxle(), Axle::followIfNew);
         }
         const size_t built = heapInUse();
         SoGetBoundingBoxAction bbox(SbViewportRegion(640, 480));
