@@ -50,6 +50,9 @@ const float kStep = 0.03f;    // radians per step
 struct Mechanism {
     SoSeparator* root;
     std::vector<Wheel*> wheels;
+    // What a step turns: each wheel's axle's zRotation, found once, so
+    // that a step costs what the mechanism costs and no part lookups.
+    std::vector<SoSFFloat*> turns;
 };
 
 void
@@ -84,6 +87,7 @@ build(int pieces)
         w->getOriginAxle()->zRotation = 0.37f * i;
         m.root->addChild(w);
         m.wheels.push_back(w);
+        m.turns.push_back(&w->getOriginAxle()->zRotation);
     }
     for (int i = 0; i < struts; i++) {
         DoubleStrut* d = new DoubleStrut;
@@ -124,10 +128,8 @@ template <typename Read>
 __attribute__((noinline)) void
 step(Mechanism& m, Read& read)
 {
-    for (Wheel* w : m.wheels) {
-        SoSFFloat& z = w->getOriginAxle()->zRotation;
-        z.setValue(z.getValue() + kStep);
-    }
+    for (SoSFFloat* z : m.turns)
+        z->setValue(z->getValue() + kStep);
     read();
 }
 
