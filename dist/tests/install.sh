@@ -190,9 +190,9 @@ usage_check() {
     timeout 60 "$tree/bin/$name" "$@" >"$work/$name.out" 2>"$work/$name.err"
     got=$?
     if [[ $got -eq $want ]] && grep -qF -- "$text" "$work/$name.err"; then
-        ok "$name $*: status $got and \"$text\""
+        ok "$name${*:+ $*}: status $got and \"$text\""
     else
-        fail "$name $*: status $got (want $want), stderr: $(cat "$work/$name.err")"
+        fail "$name${*:+ $*}: status $got (want $want), stderr: $(cat "$work/$name.err")"
     fi
 }
 
