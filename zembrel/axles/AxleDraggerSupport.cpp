@@ -166,9 +166,10 @@ followWithMotion(SoDragger* dragger, SoMatrixTransform* node, const SbMatrix& m)
 {
     if (m == node->matrix.getValue())
         return;
-    const SbBool notifying = node->enableNotify(FALSE);
+    const SbBool notifying = node->matrix.isNotifyEnabled();
+    node->matrix.enableNotify(FALSE);
     node->matrix.setValue(m);
-    node->enableNotify(notifying);
+    node->matrix.enableNotify(notifying);
     dragger->valueChanged();
 }
 

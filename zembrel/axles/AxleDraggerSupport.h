@@ -112,10 +112,11 @@ bool isFinite(const SbVec3f& v);
 // What the toolkit's setMotionMatrix does, for a dragger that follows its
 // translation: the node takes m unless it holds an equal matrix already,
 // and then the dragger's value-changed callbacks run.  The node is not
-// looked up by name, and it takes the matrix without notifying: the
-// translation it follows has just told the scene above of the move (that
-// is what runs the sensor), and the dragger's top separator, which holds
-// the node, does not cache.  The axle's other driven transforms work so.
+// looked up by name, and its matrix field takes the matrix without
+// notifying: the translation it follows has just told the scene above of
+// the move (that is what runs the sensor), nothing listens to the field
+// itself, and the dragger's top separator, which holds the node, does not
+// cache.  The axle's other driven transforms work so.
 void followWithMotion(SoDragger* dragger, SoMatrixTransform* node, const SbMatrix& m);
 
 } // namespace AxleDraggerSupport
