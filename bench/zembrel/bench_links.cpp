@@ -19,15 +19,14 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoSFBool.h>
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/fields/SoSFMatrix.h>
 #include <Inventor/fields/SoSFRotation.h>
 #include <Inventor/fields/SoSFVec2f.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/lists/SoFieldList.h>
-#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoNodeSensor.h>
 
@@ -242,26 +241,26 @@ appendField(std::string& out, SoField* f)
     return true;
 }
 
-// Every node of the mechanism, pieces and their parts alike, in the order
-// of a traversal that enters kits and all children of switches.
+// Every node of the mechanism, pieces and their parts alike, each once, in
+// depth-first order through the children of groups, switches (all of
+// them) and kits.
+void
+collectNodes(SoNode* node, std::set<SoNode*>& seen, std::vector<SoNode*>& nodes)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    nodes.push_back(node);
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); i++)
+            collectNodes((*children)[i], seen, nodes);
+}
+
 std::vector<SoNode*>
 allNodes(SoNode* root)
 {
-    SoBaseKit::setSearchingChildren(TRUE);
-    SoSearchAction sa;
-    sa.setType(SoNode::getClassTypeId());
-    sa.setInterest(SoSearchAction::ALL);
-    sa.setSearchingAll(TRUE);
-    sa.apply(root);
-    SoBaseKit::setSearchingChildren(FALSE);
-    std::vector<SoNode*> nodes;
     std::set<SoNode*> seen;
-    const SoPathList& paths = sa.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-        SoNode* n = static_cast<const SoFullPath*>(paths[i])->getTail();
-        if (seen.insert(n).second)
-            nodes.push_back(n);
-    }
+    std::vector<SoNode*> nodes;
+    collectNodes(root, seen, nodes);
     return nodes;
 }
 

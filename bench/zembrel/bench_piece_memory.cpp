@@ -26,8 +26,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <malloc.h>
@@ -88,25 +87,23 @@ heapInUse()
 }
 
 // The nodes below a piece (itself included), each once however often it
-// is reached.
+// is reached: through the children of groups, switches (all of them) and
+// kits.
+void
+collectNodes(SoNode* node, std::set<SoNode*>& seen)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); i++)
+            collectNodes((*children)[i], seen);
+}
+
 std::set<SoNode*>
 nodesOf(SoNode* piece)
 {
-    const SbBool searching = SoBaseKit::isSearchingChildren();
-    SoBaseKit::setSearchingChildren(TRUE);
-    SoSearchAction sa;
-    sa.setType(SoNode::getClassTypeId());
-    sa.setInterest(SoSearchAction::ALL);
-    sa.setSearchingAll(TRUE);
-    sa.apply(piece);
-    SoBaseKit::setSearchingChildren(searching);
     std::set<SoNode*> seen;
-    const SoPathList& paths = sa.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-        const SoFullPath* p = static_cast<const SoFullPath*>(paths[i]);
-        for (int k = 0; k < p->getLength(); k++)
-            seen.insert(p->getNode(k));
-    }
+    collectNodes(piece, seen);
     return seen;
 }
 
