@@ -38,11 +38,12 @@ const char* const ZembrelApp::resourceFileName = "linkagesResourceFile.iv";
 namespace {
 
 // The examiner viewer of the world, with the logo drawn over it.  The first
-// frame a new GL window draws comes out black here: the drawable keeps the
-// size it had before the window was laid out until the first buffer swap,
-// and nothing else asks for a frame until something changes.  So the
-// viewer draws once more right after its first frame in an exposed window;
-// the picture comes up as soon as the window is first exposed.
+// frame a new GL window draws comes out black here (the frame after the
+// first buffer swap is right; the drawable apparently keeps its size from
+// before the window was laid out until then), and nothing else asks for a
+// frame until something changes.  So the viewer draws once more right
+// after its first frame in an exposed window; the picture comes up as soon
+// as the window is first exposed.
 class WorldViewer : public OverlayDrawing<SoQtExaminerViewer> {
     typedef OverlayDrawing<SoQtExaminerViewer> inherited;
 
