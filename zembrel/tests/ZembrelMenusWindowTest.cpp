@@ -109,6 +109,7 @@ class ZembrelMenusWindowTest : public ::testing::Test {
         ZembrelApp::viewer->setSceneGraph(ZembrelApp::world->getRoot());
         Sound::doAudio = 0;   // no clicks from the tests
         form->show();
+        ZembrelMenus::watchWindowClose(top);
         SoQt::show(top);
         settle();
     }
@@ -465,6 +466,18 @@ TEST_F(ZembrelMenusWindowTest, TheSwitchesFlipTheProgramsStateAndEditDeletesAndU
     choose(ZembrelMenus::undeleteItem);
     EXPECT_EQ(w->getScene()->getNumChildren(), 2);
     EXPECT_EQ(w->getCurrentPiece(), wheel);
+}
+
+TEST_F(ZembrelMenusWindowTest, ClosingTheWindowAsksAsQuitDoes)
+{
+    addPieces();
+    top->close();
+    QMessageBox* box = shownMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Quit Error Dialog");
+    answer(QMessageBox::Cancel);
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_EQ(world()->getScene()->getNumChildren(), 2);
 }
 
 TEST_F(ZembrelMenusWindowTest, HelpShowsTheHelpFileOrSaysItIsMissing)
