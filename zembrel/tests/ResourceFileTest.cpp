@@ -1,9 +1,10 @@
-// The parts resource file defines every name the pieces, motors and
-// buttons look their geometry up by, so that a user restyling a piece
+// The parts resource file defines every name the work surface, the pieces,
+// the motors and the buttons look their geometry up by, so that a user restyling a piece
 // finds its name there (a part that needs no shape has an empty group).
 
 #include "LinkTestSupport.h"
 
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
 
@@ -16,12 +17,21 @@ namespace {
 TEST(ResourceFileTest, EveryNameTheClassesLookUpIsDefinedAsAPartCanTakeIt)
 {
     linktest::initWithResources();
-    // Links, motors, buttons and the button strip (the work surface and the
-    // axles are checked by their own tests).
+    // Every class that takes geometry from the file: the work surface,
+    // axles, links, motors, buttons and the button strip.
     const char* const names[] = {
         "arrowAngleRotateGeom", "arrowEndPointTranslateGeom", "arrowLengthTranslator",
         "arrowLengthTranslatorActive", "arrowMaterial", "arrowOneDScaleGeom",
         "arrowOriginTranslateGeom", "arrowThreeDScaleGeom", "arrowTwoDScaleGeom",
+        "axleConnectFeedback", "axleDisconnectFeedback", "axleLegFeedback",
+        "axleLegFeedbackActive", "axleLegTranslator", "axleLegTranslatorActive",
+        "axleLegTranslatorInert", "axleLegYScaledTranslator", "axleLegYScaledTranslatorActive",
+        "axleLegYScaledTranslatorInert", "axleMovingFeedback", "axlePinFeedback",
+        "axlePinFeedbackActive", "axlePinTranslator", "axlePinTranslatorActive",
+        "axlePinTranslatorInert", "axleShaftFeedback", "axleShaftFeedbackActive",
+        "axleShaftTranslator", "axleShaftTranslatorActive", "axleShaftTranslatorInert",
+        "axleShaftXAxisFeedback", "axleShaftYAxisFeedback", "axleShaftZScaledTranslator",
+        "axleShaftZScaledTranslatorActive", "axleShaftZScaledTranslatorInert",
         "bell1AngleRotateGeom", "bell1EndPointTranslateGeom", "bell1LengthTranslator",
         "bell1LengthTranslatorActive", "bell1Material", "bell1OneDScaleGeom",
         "bell1OriginTranslateGeom", "bell1ThreeDScaleGeom", "bell1TwoDScaleGeom",
@@ -40,27 +50,38 @@ TEST(ResourceFileTest, EveryNameTheClassesLookUpIsDefinedAsAPartCanTakeIt)
         "doubleArrow2TwoDScaleGeom", "doubleArrowMaterial", "doubleStrutAngleRotateGeom",
         "doubleStrutEndPointTranslateGeom", "doubleStrutMaterial", "doubleStrutOneDScaleGeom",
         "doubleStrutOriginTranslateGeom", "doubleStrutThreeDScaleGeom", "doubleStrutTwoDScaleGeom",
-        "linkBaseErrorMaterial", "motorBaseBody", "motorBaseButtonActiveGeom",
-        "motorBaseButtonGeom", "rigidStrutAngleRotateGeom", "rigidStrutEndPointTranslateGeom",
-        "rigidStrutMaterial", "rigidStrutOneDScaleGeom", "rigidStrutOriginTranslateGeom",
-        "rigidStrutThreeDScaleGeom", "rigidStrutTwoDScaleGeom", "rotorMotorBody",
-        "rotorMotorButtonActiveGeom", "rotorMotorButtonActiveText", "rotorMotorButtonGeom",
-        "rotorMotorButtonText", "rotorMotorSpeedStickGeom", "rotorMotorSpeedStickGeomActive",
-        "strutAngleRotateGeom", "strutEndPointTranslateGeom", "strutMaterial",
-        "strutOneDScaleGeom", "strutOriginTranslateGeom", "strutThreeDScaleGeom",
-        "strutTwoDScaleGeom", "toggleButtonButtonActiveGeom", "toggleButtonButtonActiveText",
-        "toggleButtonButtonGeom", "toggleButtonButtonText", "wheelAngleRotateGeom",
-        "wheelEndPointTranslateGeom", "wheelMaterial", "wheelOneDScaleGeom",
-        "wheelOriginTranslateGeom", "wheelRotator", "wheelRotatorActive", "wheelScaler",
-        "wheelScalerActive", "wheelThreeDScaleGeom", "wheelTwoDScaleGeom"
+        "graphPaperLineAppearance", "graphPaperPaperAppearance", "linkBaseErrorMaterial",
+        "motorBaseBody", "motorBaseButtonActiveGeom", "motorBaseButtonGeom",
+        "rigidStrutAngleRotateGeom", "rigidStrutEndPointTranslateGeom", "rigidStrutMaterial",
+        "rigidStrutOneDScaleGeom", "rigidStrutOriginTranslateGeom", "rigidStrutThreeDScaleGeom",
+        "rigidStrutTwoDScaleGeom", "rotorMotorBody", "rotorMotorButtonActiveGeom",
+        "rotorMotorButtonActiveText", "rotorMotorButtonGeom", "rotorMotorButtonText",
+        "rotorMotorSpeedStickGeom", "rotorMotorSpeedStickGeomActive", "strutAngleRotateGeom",
+        "strutEndPointTranslateGeom", "strutMaterial", "strutOneDScaleGeom",
+        "strutOriginTranslateGeom", "strutThreeDScaleGeom", "strutTwoDScaleGeom",
+        "tableActivePlaneGeom", "tableActivePlaneTranslator", "tableActivePlaneTranslatorActive",
+        "tableBottomTranslator", "tableBottomTranslatorActive", "tableFarLeftTranslator",
+        "tableFarLeftTranslatorActive", "tableFarRightTranslator", "tableFarRightTranslatorActive",
+        "tableNearLeftTranslator", "tableNearLeftTranslatorActive", "tableNearRightTranslator",
+        "tableNearRightTranslatorActive", "tableTopTranslator", "tableTopTranslatorActive",
+        "toggleButtonButtonActiveGeom", "toggleButtonButtonActiveText", "toggleButtonButtonGeom",
+        "toggleButtonButtonText", "wheelAngleRotateGeom", "wheelEndPointTranslateGeom",
+        "wheelMaterial", "wheelOneDScaleGeom", "wheelOriginTranslateGeom", "wheelRotator",
+        "wheelRotatorActive", "wheelScaler", "wheelScalerActive", "wheelThreeDScaleGeom",
+        "wheelTwoDScaleGeom"
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         SoNode* node = SoNode::getByName(name);
         ASSERT_NE(node, nullptr);
         const std::string n = name;
-        if (n.size() > 8 && n.compare(n.size() - 8, 8, "Material") == 0)
+        auto endsWith = [&n](const std::string& end) {
+            return n.size() > end.size() && n.compare(n.size() - end.size(), end.size(), end) == 0;
+        };
+        if (endsWith("Material"))
             EXPECT_TRUE(node->isOfType(SoMaterial::getClassTypeId()));
+        else if (endsWith("Appearance"))
+            EXPECT_TRUE(node->isOfType(SoAppearanceKit::getClassTypeId()));
         else
             EXPECT_TRUE(node->isOfType(SoGroup::getClassTypeId()));
     }
