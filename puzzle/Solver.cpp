@@ -41,21 +41,6 @@ Solver::fitToGrid()
 
 // ---------------------------------------------------------------- grid
 
-const char*
-Solver::testVerdict(int result)
-{
-    switch (result) {
-    case STUCK:
-        return "The program cannot solve\nthe puzzle from this state.";
-    case SOLVED:
-        return "The program found one\nsolution for the current state.";
-    case CONTRADICTION:
-        return "An error occurred during solving.\nSome squares must be incorrect.";
-    default:
-        return "The program found at least two\nsolutions for the current state.";
-    }
-}
-
 Solver::Result
 Solver::solve()
 {

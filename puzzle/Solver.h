@@ -86,10 +86,6 @@ class Solver {
     const std::vector<SqState>& getSolution(int which) const { return solutions[which & 1]; }
     std::vector<int> getDifferingSquares() const;
 
-    // What "Test solvability" says about a result of solve() on a copy of
-    // the player's grid (line breaks included).
-    static const char* testVerdict(int result);
-
     // Runs the algorithm without shortcuts: every line is solved afresh in
     // every sweep, and a guess always tries both states.  The results are
     // the same; only slower.

@@ -6,6 +6,7 @@
 // format or in the ".non" format.
 
 #include "Grid.h"
+#include "PuzzleCommands.h"
 #include "Solver.h"
 
 #include <cstdio>
@@ -52,7 +53,7 @@ check(const char* path)
     Solver solver(&test);
     Solver::Result result = solver.solve();
     std::printf("%s: %d %s\n", path, static_cast<int>(result),
-                oneLine(Solver::testVerdict(result)).c_str());
+                oneLine(PuzzleCommands::testVerdict(result)).c_str());
     if (result == Solver::SOLVED)
         for (int r = 0; r < test.getNumRows(); r++) {
             std::string row;
