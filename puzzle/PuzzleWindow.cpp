@@ -243,6 +243,7 @@ PuzzleWindow::testDrawing()
         text = PuzzleCommands::testDrawing(*grid, &differing);
     }
     // A message already showing takes these marks along when dismissed.
+    pendingMarks = differing;
     Message::show(form, text, [this] {
         if (!pendingMarks.empty())
             scene->setMarks(pendingMarks);

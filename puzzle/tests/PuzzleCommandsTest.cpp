@@ -50,12 +50,6 @@ states(const Grid& g)
     return s;
 }
 
-std::string
-blank(int n)
-{
-    return std::string(n, '.');
-}
-
 // Line-solvable, one solution.
 const std::vector<std::string> arrow = {"..#..", ".###.", "#####", "..#..", "..#.."};
 
