@@ -542,7 +542,9 @@ GridScene::finishFeedback()
 SbColor
 GridScene::getSquareColor(int square) const
 {
-    return squareColors ? squareColors->rgb[square] : colors[grid->getState(square / grid->getNumCols(), square % grid->getNumCols())];
+    const int cols = grid->getNumCols();
+    return squareColors ? squareColors->rgb[square]
+                        : colors[grid->getState(square / cols, square % cols)];
 }
 
 std::vector<int>
