@@ -101,12 +101,12 @@ class RedrawOnExpose : public QObject {
 }  // namespace
 
 GridScene::GridScene(Grid* g)
-    : grid(g), maxRowSpecs(0), maxColSpecs(0), numTouched(0),
-      interacting(false), interactionStart(-1), interactionCurrent(-1), interactionState(UNKNOWN),
-      holder(nullptr), renderArea(nullptr), root(nullptr), camera(nullptr), eventCallback(nullptr),
-      squareColors(nullptr), squareCoords(nullptr), feedbackSwitch(nullptr),
-      feedbackColor(nullptr), feedbackFaces(nullptr), marksSwitch(nullptr), markCoords(nullptr),
-      markFaces(nullptr), colorValues(nullptr)
+    : grid(g), maxRowSpecs(0), maxColSpecs(0), numTouched(0), interacting(false),
+      interactionStart(-1), interactionCurrent(-1), interactionState(UNKNOWN), holder(nullptr),
+      renderArea(nullptr), root(nullptr), camera(nullptr), eventCallback(nullptr),
+      squareColors(nullptr), squareCoords(nullptr), feedbackSwitch(nullptr), feedbackColor(nullptr),
+      feedbackFaces(nullptr), marksSwitch(nullptr), markCoords(nullptr), markFaces(nullptr),
+      colorValues(nullptr)
 {
     setSizes();
     grid->setDisplay(this);
@@ -141,8 +141,10 @@ GridScene::setSizes()
 SbVec2s
 GridScene::getSize() const
 {
-    int w = (grid->getNumCols() + maxRowSpecs) * squarePixels + (maxRowSpecs > 0 ? marginPixels : 0);
-    int h = (grid->getNumRows() + maxColSpecs) * squarePixels + (maxColSpecs > 0 ? marginPixels : 0);
+    int w =
+        (grid->getNumCols() + maxRowSpecs) * squarePixels + (maxRowSpecs > 0 ? marginPixels : 0);
+    int h =
+        (grid->getNumRows() + maxColSpecs) * squarePixels + (maxColSpecs > 0 ? marginPixels : 0);
     return SbVec2s(static_cast<short>(w), static_cast<short>(h));
 }
 
@@ -573,7 +575,8 @@ GridScene::getShownMarks() const
     const int cols = grid->getNumCols();
     for (int k = 0; k + 3 < markCoords->point.getNum(); k += 4) {
         SbVec3f p = markCoords->point[k];
-        shown.push_back(static_cast<int>(std::floor(-p[1])) * cols + static_cast<int>(std::floor(p[0])));
+        shown.push_back(static_cast<int>(std::floor(-p[1])) * cols +
+                        static_cast<int>(std::floor(p[0])));
     }
     return shown;
 }

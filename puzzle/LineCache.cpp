@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-LineCache::LineCache()
-    : words(1), entryWords(3), count(0)
-{
-}
+LineCache::LineCache() : words(1), entryWords(3), count(0) {}
 
 void
 LineCache::reset(int maxLength)

@@ -48,8 +48,8 @@ class LineCache {
     uint64_t hash(int line, const uint64_t* key) const;
     void grow();
 
-    int words;                      // per key
-    size_t entryWords;              // header, key, states after
+    int words;          // per key
+    size_t entryWords;  // header, key, states after
     size_t count;
     std::vector<uint64_t> entries;  // count entries of entryWords each
     std::vector<uint32_t> slots;    // entry number + 1, 0 for none

@@ -112,9 +112,9 @@ readClue(const std::string& text, std::vector<int>& runs)
 bool
 NonFormat::isKeyword(const std::string& word)
 {
-    static const char* const keywords[] = {"width", "height", "rows", "columns", "title",
-                                           "by", "catalogue", "catalog", "copyright",
-                                           "license", "goal", "solution", "color", "colour"};
+    static const char* const keywords[] = {"width", "height",    "rows",    "columns",   "title",
+                                           "by",    "catalogue", "catalog", "copyright", "license",
+                                           "goal",  "solution",  "color",   "colour"};
     std::string w = lower(word);
     for (const char* k : keywords)
         if (w == k)
@@ -128,9 +128,9 @@ NonFormat::read(FILE* fp, int firstLine, Grid& grid, std::string& error)
     int width = 0, height = 0;
     int widthLine = 0, heightLine = 0;
     bool knownKeyword = false;
-    std::vector<std::vector<int>> clues[2];     // rows, columns
+    std::vector<std::vector<int>> clues[2];  // rows, columns
     bool sectionRead[2] = {false, false};
-    int section = -1;                           // 0 rows, 1 columns, -1 none
+    int section = -1;  // 0 rows, 1 columns, -1 none
     int sectionStart = 0;
     const char* const sectionName[2] = {"rows", "columns"};
     const char* const lineName[2] = {"row", "column"};
@@ -186,13 +186,14 @@ NonFormat::read(FILE* fp, int firstLine, Grid& grid, std::string& error)
             int want = section == 0 ? height : width;
             return fail(at(n) + "the " + sectionName[section] + " section (line " +
                         std::to_string(sectionStart) + ") ends after " +
-                        std::to_string(clues[section].size()) + " of its " +
-                        std::to_string(want) + " clues");
+                        std::to_string(clues[section].size()) + " of its " + std::to_string(want) +
+                        " clues");
         }
         if (word.empty() || !std::isalpha(static_cast<unsigned char>(word[0]))) {
             if (!knownKeyword)
                 return NOT_NON;
-            return fail(at(n) + "\"" + text + "\" is neither a keyword nor a clue in a rows or "
+            return fail(at(n) + "\"" + text +
+                        "\" is neither a keyword nor a clue in a rows or "
                         "columns section");
         }
         if (isKeyword(word))
@@ -233,8 +234,8 @@ NonFormat::read(FILE* fp, int firstLine, Grid& grid, std::string& error)
         return NOT_NON;
     if (section >= 0) {
         int want = section == 0 ? height : width;
-        return fail("the file ends in the " + std::string(sectionName[section]) + " section (line " +
-                    std::to_string(sectionStart) + ") after " +
+        return fail("the file ends in the " + std::string(sectionName[section]) +
+                    " section (line " + std::to_string(sectionStart) + ") after " +
                     std::to_string(clues[section].size()) + " of its " + std::to_string(want) +
                     " clues");
     }
@@ -253,8 +254,8 @@ NonFormat::read(FILE* fp, int firstLine, Grid& grid, std::string& error)
             auto spec = std::make_unique<Spec>(static_cast<int>(runs.size()));
             for (size_t k = 0; k < runs.size(); k++)
                 spec->runs[k] = runs[k];
-            Line* line = which == 0 ? grid.getRow(static_cast<int>(i))
-                                    : grid.getCol(static_cast<int>(i));
+            Line* line =
+                which == 0 ? grid.getRow(static_cast<int>(i)) : grid.getCol(static_cast<int>(i));
             line->setSpec(std::move(spec));
         }
     return READ;

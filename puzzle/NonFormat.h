@@ -26,9 +26,9 @@ class Grid;
 class NonFormat {
   public:
     enum Verdict {
-        READ,           // the grid holds the puzzle
-        FAILED,         // a .non file with a fault, named in error
-        NOT_NON         // no keyword of the format: some other file
+        READ,    // the grid holds the puzzle
+        FAILED,  // a .non file with a fault, named in error
+        NOT_NON  // no keyword of the format: some other file
     };
 
     // Reads the rest of fp into grid (size and clues); firstLine is the

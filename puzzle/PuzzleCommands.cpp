@@ -79,7 +79,8 @@ PuzzleCommands::testDrawing(const Grid& drawing, std::vector<int>* differing)
     Solver solver(&puzzle);
     Solver::Result result = solver.solve();
     if (differing)
-        *differing = result == Solver::AMBIGUOUS ? solver.getDifferingSquares() : std::vector<int>();
+        *differing =
+            result == Solver::AMBIGUOUS ? solver.getDifferingSquares() : std::vector<int>();
     switch (result) {
     case Solver::SOLVED:
         return oneSolutionToPuzzle;

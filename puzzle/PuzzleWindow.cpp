@@ -63,8 +63,7 @@ PuzzleWindow::build(QWidget* topLevel)
         addItem(solve, "Solve all", "SolveAll", "Shift+S", "S", &PuzzleWindow::solveAll);
     } else {
         QMenu* test = addMenu("Test");
-        addItem(test, "Test solvability", "Test Solvability", "T", "t",
-                &PuzzleWindow::testDrawing);
+        addItem(test, "Test solvability", "Test Solvability", "T", "t", &PuzzleWindow::testDrawing);
     }
 
     layout->addWidget(scene->buildWidget(form));

@@ -34,8 +34,8 @@ class QWidget;
 class PuzzleWindow {
   public:
     enum Program {
-        PLAYER,     // tessa
-        MAKER       // tessamake
+        PLAYER,  // tessa
+        MAKER    // tessamake
     };
 
     // The help file both programs show.

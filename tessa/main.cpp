@@ -4,7 +4,6 @@
 // paints squares with the mouse, undoes and redoes whole strokes, and asks
 // the solver to test, to solve one line or to solve everything.
 
-#include "DataFile.h"
 #include "DisplayCheck.h"
 #include "Grid.h"
 #include "PuzzleWindow.h"
@@ -25,7 +24,6 @@ usage(const char* program)
 int
 main(int argc, char** argv)
 {
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
     if (argc != 2) {
         usage(argv[0]);
         return 1;

@@ -4,7 +4,6 @@
 // that the clues of the drawing have exactly one solution (and sees where
 // they have more), and writes the puzzle file that tessa plays.
 
-#include "DataFile.h"
 #include "DisplayCheck.h"
 #include "Grid.h"
 #include "PuzzleCommands.h"
@@ -24,8 +23,9 @@ static const int maxSize = 50;
 static void
 usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s numRows numCols outputFile\n"
-                         "Number of rows and columns must be between %d and %d\n",
+    std::fprintf(stderr,
+                 "usage: %s numRows numCols outputFile\n"
+                 "Number of rows and columns must be between %d and %d\n",
                  program, minSize, maxSize);
     std::exit(1);
 }
@@ -46,7 +46,6 @@ sizeArgument(const char* text, const char* program)
 int
 main(int argc, char** argv)
 {
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
     if (argc != 4)
         usage(argv[0]);
     int rows = sizeArgument(argv[1], argv[0]);

@@ -121,10 +121,10 @@ main(int argc, char** argv)
     int perFill = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     bool withPlain = argc > 3 && std::strcmp(argv[3], "plain") == 0;
-    std::printf("tessasolve on %d x %d puzzles: read, copy, solve; %d drawings per fill, "
-                "best of %d%s\n",
-                size, size, perFill, repeats,
-                withPlain ? ", against the plain algorithm" : "");
+    std::printf(
+        "tessasolve on %d x %d puzzles: read, copy, solve; %d drawings per fill, "
+        "best of %d%s\n",
+        size, size, perFill, repeats, withPlain ? ", against the plain algorithm" : "");
     std::mt19937 rng(200);
     double worst = 0;
     for (int pct : {30, 50, 70})

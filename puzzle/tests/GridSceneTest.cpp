@@ -59,8 +59,7 @@ class Mouse {
   public:
     Mouse(GridScene& s, const Grid& g)
         : scene(s), rows(g.getNumRows()), cols(g.getNumCols()), region(s.getSize()), action(region)
-    {
-    }
+    {}
 
     // The pixel in the middle of square (r, c), or of a point given in
     // squares from the grid's top left corner.
@@ -90,8 +89,7 @@ class Mouse {
         e.setTime(SbTime(++clock));
         apply(e);
     }
-    void drag(std::vector<SbVec2s> path,
-              SoMouseButtonEvent::Button b = SoMouseButtonEvent::BUTTON1)
+    void drag(std::vector<SbVec2s> path, SoMouseButtonEvent::Button b = SoMouseButtonEvent::BUTTON1)
     {
         press(path.front(), b);
         for (size_t i = 1; i < path.size(); i++)
@@ -163,14 +161,14 @@ TEST_F(GridSceneFixture, PicksTheSquareUnderThePointer)
     GridScene scene(&g);
     Mouse mouse(scene, g);
     struct Case {
-        float r, c;         // in squares from the grid's top left
+        float r, c;  // in squares from the grid's top left
         int square;
     } cases[] = {
-        {0.5f, 0.5f, 0},      {2.5f, 7.5f, 27},    {9.5f, 9.5f, 99},
-        {4.93f, 3.5f, 43},    // in the wide gap below row 4
-        {3.5f, 4.93f, 34},    // in the wide gap right of column 4
-        {-0.5f, 3.5f, -1},    // among the column clues
-        {3.5f, -0.5f, -1},    // among the row clues
+        {0.5f, 0.5f, 0},   {2.5f, 7.5f, 27},
+        {9.5f, 9.5f, 99},  {4.93f, 3.5f, 43},  // in the wide gap below row 4
+        {3.5f, 4.93f, 34},                     // in the wide gap right of column 4
+        {-0.5f, 3.5f, -1},                     // among the column clues
+        {3.5f, -0.5f, -1},                     // among the row clues
     };
     for (const Case& c : cases)
         EXPECT_EQ(mouse.pick(mouse.at(c.r, c.c)), c.square) << c.r << ", " << c.c;
@@ -185,10 +183,10 @@ TEST_F(GridSceneFixture, PuzzleStrokePaintsARowOrColumnSegment)
         int r, c;
         std::vector<int> painted;
     } cases[] = {
-        {5, 3, {22, 32, 42, 52}},   // column segment (2..5, 2)
-        {3, 5, {22, 23, 24, 25}},   // row segment (2, 2..5)
-        {4, 4, {22, 23, 24}},       // a tie: row segment (2, 2..4)
-        {0, 2, {2, 12, 22}},        // upward
+        {5, 3, {22, 32, 42, 52}},  // column segment (2..5, 2)
+        {3, 5, {22, 23, 24, 25}},  // row segment (2, 2..5)
+        {4, 4, {22, 23, 24}},      // a tie: row segment (2, 2..4)
+        {0, 2, {2, 12, 22}},       // upward
     };
     for (const Case& c : cases) {
         Grid g(Grid::PUZZLE);

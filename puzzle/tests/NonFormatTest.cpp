@@ -49,18 +49,18 @@ const char heartTwin[] =
 const char* const heartsInNon[] = {
     // The common layout, with the keywords the reader passes over.
     ("catalogue \"test 1\"\ntitle \"Heart\"\nby \"someone\"\ncopyright \"none\"\n"
-    "width 10\nheight 10\n\nrows\n2,2\n4,4\n10\n10\n8\n6\n4\n2\n0\n1,1,1,1,1\n\n"
-    "columns\n3,1\n5\n6,1\n6\n6,1\n6\n6,1\n6\n5,1\n3\n\n"
-    "goal \"0110000110111100111111111111111111111111011111111000111111000001111000000011"
-    "000000000000001010101010\"\n"),
+     "width 10\nheight 10\n\nrows\n2,2\n4,4\n10\n10\n8\n6\n4\n2\n0\n1,1,1,1,1\n\n"
+     "columns\n3,1\n5\n6,1\n6\n6,1\n6\n6,1\n6\n5,1\n3\n\n"
+     "goal \"0110000110111100111111111111111111111111011111111000111111000001111000000011"
+     "000000000000001010101010\"\n"),
     // An empty line for the empty row, spaces after commas, CRLF line
     // ends, comments, capital keywords, columns before rows.
     ("# drawn for the tests\r\nHEIGHT 10\r\nWidth 10\r\ncolumns\r\n3, 1\r\n5\r\n6 ,1\r\n6\r\n"
-    "6,1\r\n6\r\n6,1\r\n6\r\n5,1\r\n3\r\nrows\r\n2,2\r\n4,4\r\n# the body\r\n10\r\n10\r\n8\r\n"
-    "6\r\n4\r\n2\r\n\r\n1,1,1,1,1"),
+     "6,1\r\n6\r\n6,1\r\n6\r\n5,1\r\n3\r\nrows\r\n2,2\r\n4,4\r\n# the body\r\n10\r\n10\r\n8\r\n"
+     "6\r\n4\r\n2\r\n\r\n1,1,1,1,1"),
     // Keywords of other puzzle collections are passed over too.
     ("title Heart\nlicense CC0\nauthor someone\nwidth 10\nheight 10\nrows\n2,2\n4,4\n10\n10\n"
-    "8\n6\n4\n2\n0\n1,1,1,1,1\ncolumns\n3,1\n5\n6,1\n6\n6,1\n6\n6,1\n6\n5,1\n3\n"),
+     "8\n6\n4\n2\n0\n1,1,1,1,1\ncolumns\n3,1\n5\n6,1\n6\n6,1\n6\n6,1\n6\n5,1\n3\n"),
 };
 
 TEST(NonFormat, ReadsToTheCluesOfItsTwin)

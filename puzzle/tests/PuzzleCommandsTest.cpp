@@ -135,7 +135,8 @@ TEST(PlayerCommands, SolveAllSaysWhyItCannot)
         {{"#.", ".#"}, "The program found at least two\nsolutions to this puzzle."},
         // Every line has two placements; guessing one square leaves the
         // rest undecided.
-        {{"#.#.", ".#.#", "#.#.", ".#.#"}, "The program found at least two\nsolutions to this puzzle."},
+        {{"#.#.", ".#.#", "#.#.", ".#.#"},
+         "The program found at least two\nsolutions to this puzzle."},
     };
     for (const Case& c : cases) {
         Grid g(Grid::PUZZLE);
@@ -182,7 +183,7 @@ TEST(PlayerCommands, SolveOneLineFillsALineOrSaysWhyNot)
 
     Grid wrong(Grid::PUZZLE);
     puzzleOf(wrong, arrow);
-    wrong.change(0, 0, FILLED);     // two runs in a row of one
+    wrong.change(0, 0, FILLED);  // two runs in a row of one
     wrong.change(0, 4, FILLED);
     Solver wrongSolver(&wrong);
     EXPECT_STREQ(PuzzleCommands::solveOneLine(wrong, wrongSolver),

@@ -214,8 +214,8 @@ struct Item {
     const char* menu;
     const char* name;
     const char* label;
-    const char* shown;      // after the label, as the menu shows it
-    const char* keys;       // the shortcut
+    const char* shown;  // after the label, as the menu shows it
+    const char* keys;   // the shortcut
 };
 
 void

@@ -43,8 +43,11 @@ TEST(SamplePuzzles, EachHasExactlyOneSolution)
     struct Sample {
         const char* file;
         int rows, cols;
-    } list[] = {{"cup.txt", 10, 10},      {"house.non", 15, 15}, {"sailboat.txt", 20, 20},
-                {"cat.txt", 25, 25},      {"snowman.txt", 50, 50}};
+    } list[] = {{"cup.txt", 10, 10},
+                {"house.non", 15, 15},
+                {"sailboat.txt", 20, 20},
+                {"cat.txt", 25, 25},
+                {"snowman.txt", 50, 50}};
     for (const Sample& s : list) {
         Grid g(Grid::PUZZLE);
         ASSERT_TRUE(readFile(g, samples + s.file)) << s.file << ": " << g.getReadError();
