@@ -21,10 +21,7 @@
 #include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTranslation.h>
 
-#include <QEvent>
-#include <QObject>
 #include <QWindow>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -69,33 +66,36 @@ constexpr float markDepth = 0.2f;
 constexpr float clueDepth = 0.5f;
 constexpr float backdropDepth = -1.0f;
 
-// The first frame after a window appears can be drawn at the size its
-// drawing surface had before (the display learns the new size from that
-// frame): whenever the window is exposed, draw, and draw again once the
-// event loop has turned.
-class RedrawOnExpose : public QObject {
-  public:
-    RedrawOnExpose(SoQtRenderArea* area, QObject* parent) : QObject(parent), area(area) {}
+// The render area of a grid.  The first frame a new GL window draws comes
+// out at the size its drawable had before the window was laid out (the
+// drawable takes its new size at the first buffer swap), and nothing else
+// asks for a frame until something changes.  So the area draws once more
+// right after its first frame in an exposed window.
+class GridRenderArea : public SoQtRenderArea {
+    typedef SoQtRenderArea inherited;
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+  public:
+    explicit GridRenderArea(QWidget* parent) : inherited(parent, "gridArea", TRUE, TRUE, TRUE) {}
+
+  protected:
+    void actualRedraw() override
     {
-        if (event->type() == QEvent::Show && !window) {
-            // The window on the display exists once its widget is shown.
-            QWidget* top = area->getGLWidget()->window();
-            window = top ? top->windowHandle() : nullptr;
-            if (window)
-                window->installEventFilter(this);
+        inherited::actualRedraw();
+        if (!redrawnAfterFirstFrame && windowExposed()) {
+            redrawnAfterFirstFrame = true;
+            scheduleRedraw();
         }
-        if (event->type() == QEvent::Expose && watched == window) {
-            area->scheduleRedraw();
-            QTimer::singleShot(0, this, [this] { area->render(); });
-        }
-        return QObject::eventFilter(watched, event);
     }
 
   private:
-    SoQtRenderArea* area;
-    QWindow* window = nullptr;
+    bool windowExposed()
+    {
+        QWidget* gl = getGLWidget();
+        QWindow* window = gl ? gl->window()->windowHandle() : nullptr;
+        return window ? window->isExposed() : gl && gl->isVisible();
+    }
+
+    bool redrawnAfterFirstFrame = false;
 };
 
 }  // namespace
@@ -160,11 +160,9 @@ GridScene::buildWidget(QWidget* parent)
         holder = new QWidget(parent);
         holder->setObjectName("gridHolder");
         holder->setFixedSize(size[0], size[1]);
-        renderArea = new SoQtRenderArea(holder, "gridArea", TRUE, TRUE, TRUE);
+        renderArea = new GridRenderArea(holder);
         renderArea->setSize(size);
         renderArea->setSceneGraph(getSceneGraph());
-        QWidget* surface = renderArea->getGLWidget();
-        surface->installEventFilter(new RedrawOnExpose(renderArea, surface));
         renderArea->show();
     }
     return holder;
