@@ -3,7 +3,6 @@
 // game served there.  Start-up only; the player lives in Player, the
 // server in Server.
 
-#include "DataFile.h"
 #include "DisplayCheck.h"
 #include "Logo.h"
 #include "Options.h"
@@ -23,7 +22,6 @@
 int
 main(int argc, char** argv)
 {
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
     // The game's status lines reach a pipe as they are printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
