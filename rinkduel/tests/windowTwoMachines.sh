@@ -77,6 +77,8 @@ X=$XB Y=$YB win=$winB rink_shot two-B
 # Each plays until its own crowd has cheered: a goal for each team.
 for side in A B; do
     if [[ $side == A ]]; then X=$XA Y=$YA win=$winA; else X=$XB Y=$YB win=$winB; fi
+    # Nobody has touched the new puck yet.
+    rink_lane_cycle 7
     rink_play "[[ -e $work/sounds$side/cheer.raw ]]" 45
     [[ -e $work/sounds$side/cheer.raw ]] || fail "player $side scored no goal in 45 s ($fired shots)"
     sleep 0.4

@@ -14,6 +14,8 @@
 #                               times toward the far goal
 #   rink_play UNTIL SECONDS     plays in window $win until the command UNTIL
 #                               succeeds or the time is up; $fired shots
+#   rink_lane_cycle SECONDS     waits until a pillar on the gun's line to the
+#                               far goal has risen and sunk again
 #   rink_close WIN              closes a window as a window manager would
 #   rink_alive PID WHAT         fails when the process has ended
 #
@@ -224,6 +226,19 @@ rink_play() {
         fi
         sleep 0.03
     done
+}
+
+# A puck at rest is best shot at just after a pillar on its way has sunk:
+# the next pillar rises at random, and seldom in the second the puck needs.
+rink_lane_cycle() {
+    local end=$((SECONDS + $1)) seen=0 px py lane
+    while ((SECONDS < end)); do
+        read -r px py lane <<<"$("$look" "$win")"
+        [[ $lane == blocked ]] && seen=1
+        [[ $lane == clear && $seen == 1 ]] && return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 rink_close() {
