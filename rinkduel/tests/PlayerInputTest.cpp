@@ -78,16 +78,21 @@ TEST_F(PlayerTest, TheGunAimsAtThePointOfTheIceUnderThePointer)
     struct Case {
         int id;
         SbVec3f onIce;   // scene coordinates
+        SbVec2s window;
     } cases[] = {
-        {0, SbVec3f(30, 0, 0)},
-        {0, SbVec3f(-45, 0, -80)},
-        {1, SbVec3f(-20, 0, 10)},
-        {1, SbVec3f(50, 0, 60)},
+        {0, SbVec3f(30, 0, 0), SbVec2s(640, 512)},
+        {0, SbVec3f(-45, 0, -80), SbVec2s(640, 512)},
+        {1, SbVec3f(-20, 0, 10), SbVec2s(640, 512)},
+        {1, SbVec3f(50, 0, 60), SbVec2s(640, 512)},
+        // A window made wider and lower sees more of the rink's width.
+        {0, SbVec3f(70, 0, -40), SbVec2s(1000, 400)},
+        {1, SbVec3f(-70, 0, 40), SbVec2s(1000, 400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         makePlayer();
         startAs(c.id);
+        player->windowSizeChanged(c.window);
         SbVec3f gun = player->getGunPosition();
         SbVec2s at = pixelOf(*player, c.onIce);
         moveTo(*player, at[0], at[1]);
