@@ -80,8 +80,39 @@ def points_block(points, indent):
     emit(indent + "] }")
 
 
+# While a batch is open, flat pieces are gathered into one face set (one
+# shape draws much faster than many small ones) instead of being written
+# one by one.
+_batch = None
+
+
+def begin_batch():
+    global _batch
+    _batch = ([], [])
+
+
+def end_batch(indent):
+    global _batch
+    faces, normals = _batch
+    _batch = None
+    if not faces:
+        return
+    points_block([p for face in faces for p in face], indent)
+    emit(indent + "Normal { vector [ %s ] }" % ", ".join(vec(*n) for n in normals))
+    emit(indent + "NormalBinding { value PER_FACE }")
+    emit(indent + "FaceSet { numVertices [ %s ] }" % ", ".join("4" for _ in faces))
+
+
 def quad_mesh(points, columns, rows, indent="  ", normal=None):
     """A QuadMesh of rows x columns points, row by row."""
+    if _batch is not None and normal is not None:
+        faces, normals = _batch
+        for j in range(rows - 1):
+            for i in range(columns - 1):
+                a, b = j * columns + i, (j + 1) * columns + i
+                faces.append([points[a], points[a + 1], points[b + 1], points[b]])
+                normals.append(normal)
+        return
     points_block(points, indent)
     if normal:
         emit(indent + "Normal { vector " + vec(*normal) + " }")
@@ -245,6 +276,7 @@ def markings():
     emit("    ShapeHints { vertexOrdering UNKNOWN_ORDERING shapeType UNKNOWN_SHAPE_TYPE }")
     emit("    Separator {")
     material(RED, specular=(0.3, 0.3, 0.3), shininess=0.35, indent="      ")
+    begin_batch()
     strip(-HALF_WIDTH, 0, HALF_WIDTH, 0, 1.4, y, 24, "      ")           # centre line
     for cx, cz in [(-30, 65), (30, 65), (-30, -65), (30, -65)]:     # face-off circles
         ring(cx, cz, 10.3, 10.9, y, indent="      ")
@@ -254,27 +286,36 @@ def markings():
     for zs in (-1, 1):                                                # crease outlines
         ring(0, zs * HALF_LENGTH, 8.0, 8.4, y + 0.002,
              math.pi if zs > 0 else 0, 2 * math.pi if zs > 0 else math.pi, 24, "      ")
+    end_batch("      ")
     emit("    }")
     emit("    Separator {")
     material(BLUE, specular=(0.3, 0.3, 0.3), shininess=0.35, indent="      ")
+    begin_batch()
     for z in (-30, 30):                                               # blue lines
         strip(-HALF_WIDTH, z, HALF_WIDTH, z, 1.8, y, 24, "      ")
     ring(0, 0, 14.4, 15.0, y, indent="      ")                        # centre circle
+    end_batch("      ")
     emit("    }")
     emit("    Separator {")
     material((0.55, 0.78, 0.95), specular=(0.3, 0.3, 0.35), shininess=0.35, indent="      ")
+    begin_batch()
     for zs in (-1, 1):                                                # goal creases
         disc(0, zs * HALF_LENGTH, 8.0, y - 0.005,
              math.pi if zs > 0 else 0, 2 * math.pi if zs > 0 else math.pi, 24, "      ")
+    end_batch("      ")
     emit("    }")
     emit("    # The hatches the pillars rise from.")
     emit("    Separator {")
     material((0.55, 0.6, 0.66), specular=(0.8, 0.8, 0.8), shininess=0.7, indent="      ")
+    begin_batch()
     for x, z in PILLARS:
         ring(x, z, 2.05, 2.6, y + 0.004, segments=24, indent="      ")
+    end_batch("      ")
     material((0.62, 0.12, 0.1), specular=(0.4, 0.4, 0.4), shininess=0.5, indent="      ")
+    begin_batch()
     for x, z in PILLARS:
         disc(x, z, 2.05, y + 0.004, segments=24, indent="      ")
+    end_batch("      ")
     emit("    }")
     emit("  }")
     emit()
@@ -299,9 +340,12 @@ def boards():
     emit("    ShapeHints { vertexOrdering UNKNOWN_ORDERING shapeType UNKNOWN_SHAPE_TYPE }")
     emit("    Separator {")
     material((0.95, 0.78, 0.1), specular=(0.3, 0.3, 0.2), shininess=0.3, indent="      ")
+    begin_batch()
     for s in segments:
         wall(*s, 0, 0.7, indent="      ")
+    end_batch("      ")
     material((0.93, 0.94, 0.95), specular=(0.25, 0.25, 0.25), shininess=0.3, indent="      ")
+    begin_batch()
     for s in segments:
         wall(*s, 0.7, BOARD_HEIGHT, indent="      ")
     # The pockets of the goals: their side boards.
@@ -310,9 +354,12 @@ def boards():
             x = xs * GOAL_HALF
             z0, z1 = zs * HALF_LENGTH, zs * (HALF_LENGTH + 7.5)
             wall(x, z1, x, z0, 0, BOARD_HEIGHT, indent="      ")
+    end_batch("      ")
     material((0.08, 0.16, 0.5), specular=(0.4, 0.4, 0.5), shininess=0.5, indent="      ")
+    begin_batch()
     for s in segments:
         cap(*s, BOARD_HEIGHT, 1.6, indent="      ")
+    end_batch("      ")
     emit("    }")
     emit("    # Advertising on the boards.")
     for index, text, colour, ink in ADS:
@@ -484,7 +531,7 @@ def stands():
     emit("  Separator {")
     emit("    ShapeHints { vertexOrdering UNKNOWN_ORDERING shapeType UNKNOWN_SHAPE_TYPE }")
     emit("    DirectionalLight { direction 0 -0.6 -0.2 intensity 0.25 }")
-    rows = 16
+    rows = 12
     depth, rise = 3.0, 1.9
     # Each side: the row's inner edge line (x0, z0, x1, z1) at distance 0.
     sides = []
@@ -515,7 +562,7 @@ def stands():
         # rink.
         length = math.hypot(x1 - x0, z1 - z0)
         ux, uz = (x1 - x0) / length, (z1 - z0) / length
-        people_pts, people_counts, colours = [], [], []
+        people_pts, people_counts, colours, chunks = [], [], [], []
         for r in range(rows):
             y = 3.0 + r * rise
             base = r * depth + 0.9
@@ -534,6 +581,7 @@ def stands():
                                    (cx - ux * (w * 0.9 - lean), y + h, cz - uz * (w * 0.9 - lean))]
                     people_counts.append(4)
                     colours.append(shirt)
+                    chunks.append(int(s // 45))
                     # head
                     hw = 0.32
                     hx, hz = cx + ux * lean, cz + uz * lean
@@ -543,14 +591,25 @@ def stands():
                                    (hx - ux * hw, y + h + 0.75, hz - uz * hw)]
                     people_counts.append(4)
                     colours.append(rnd.choice(skin))
+                    chunks.append(int(s // 45))
                 s += 1.45 + rnd.random() * 0.25
-        emit("      Material { diffuseColor [")
-        for i in range(0, len(colours), 6):
-            emit("        " + ", ".join(vec(*c) for c in colours[i:i + 6]) + ",")
-        emit("      ] }")
-        emit("      MaterialBinding { value PER_FACE }")
-        points_block(people_pts, "      ")
-        emit("      FaceSet { numVertices [ %s ] }" % ", ".join(str(c) for c in people_counts))
+        # In blocks along the side, which are not drawn when out of view, and
+        # in each one shape per colour: the toolkit draws a shape of one
+        # material much faster than one whose faces each have their own.
+        blocks = {}
+        at = 0
+        for count, colour, chunk in zip(people_counts, colours, chunks):
+            blocks.setdefault(chunk, {}).setdefault(colour, []).append(people_pts[at:at + count])
+            at += count
+        for chunk in sorted(blocks):
+            emit("      Separator {")
+            emit("        renderCulling ON")
+            for colour in sorted(blocks[chunk]):
+                faces = blocks[chunk][colour]
+                emit("        Material { diffuseColor %s }" % vec(*colour))
+                points_block([p for face in faces for p in face], "        ")
+                emit("        FaceSet { numVertices [ %s ] }" % ", ".join(str(len(f)) for f in faces))
+            emit("      }")
         emit("    }")
     # The floor round the rink and the walls of the hall, dark, with
     # banners and rows of lamps up high.
@@ -747,7 +806,7 @@ def end_of_game():
         emit("            Translation { translation %s }" % vec(0, 0.3, -zs * 40))
         emit("            RotationXYZ { axis Y angle %s }" % f(0 if zs > 0 else math.pi))
         emit("            RotationXYZ { axis X angle -0.2 }")
-        material((1, 0.82, 0.2), specular=(1, 1, 1), shininess=0.9, emissive=(0.45, 0.33, 0.05),
+        material((0.95, 0.55, 0.05), specular=(1, 1, 1), shininess=0.9, emissive=(0.3, 0.14, 0.0),
                  indent="            ")
         emit("            Font { name \"Helvetica:Bold\" size 7 }")
         emit("            Text3 { string \"GAME OVER\" justification CENTER parts ALL }")
