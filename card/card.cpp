@@ -1,6 +1,7 @@
 #include "card.h"
 
 #include "sincos.h"
+#include "snowrandom.h"
 
 #include "DataFile.h"
 #include "DisplayCheck.h"
@@ -26,13 +27,15 @@
 
 #include <GL/gl.h>
 #include <cctype>
-#include <cmath>
-#include <initializer_list>
 #include <cerrno>
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 
 std::string cmdName = "card";
@@ -81,6 +84,10 @@ const char* const windowTitle = "Season's Greetings";
 // Window size of a card standing upright.
 const SbVec2s cardSize(480, 600);
 
+// Where messages go when not to standard error.
+CardMessageCB* messageCB = NULL;
+void* messageData = NULL;
+
 // Dragged rotation: radians per pixel of pointer travel since the press,
 // and the share of the way to the target covered per step.
 const float dragTiltPerPixel = 0.01f;    // x from vertical travel
@@ -95,34 +102,46 @@ const float maxAgitation = 1.0f;
 // Share of the way to the sway's target covered per idle step.
 const float idleEase = 0.2f;
 
-[[noreturn]] void
-fail(const char* format, const char* path)
+void
+say(const char* format, ...)
 {
-    std::fprintf(stderr, format, path);
-    std::exit(1);
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(NULL, 0, format, args);
+    va_end(args);
+    std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    if (messageCB)
+        messageCB(messageData, text.data());
+    else
+        std::fputs(text.data(), stderr);
 }
 
+// The named group, or NULL with a message when there is none.
 SoGroup*
 namedGroup(const char* name, const char* path)
 {
     SoNode* node = SoNode::getByName(name);
     if (node == NULL) {
-        std::fprintf(stderr, "%s: scene file %s has no node named \"%s\"\n",
-                     cmdName.c_str(), path, name);
-        std::exit(1);
+        say("%s: scene file %s has no node named \"%s\"\n", cmdName.c_str(), path, name);
+        return NULL;
     }
     if (!node->isOfType(SoGroup::getClassTypeId())) {
-        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s, not a group\n",
-                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
-        std::exit(1);
+        say("%s: node \"%s\" in scene file %s is a %s, not a group\n", cmdName.c_str(), name,
+            path, node->getTypeId().getName().getString());
+        return NULL;
     }
     // A turn appended at the end of a separator ends with it and reaches
     // nothing.
     if (node->isOfType(SoSeparator::getClassTypeId()) ||
         node->isOfType(SoTransformSeparator::getClassTypeId()))
-        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
-                     "reaches nothing after it (use a Group)\n",
-                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
+        say("%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
+            "reaches nothing after it (use a Group)\n",
+            cmdName.c_str(), name, path, node->getTypeId().getName().getString());
     return (SoGroup*)node;
 }
 
@@ -150,7 +169,7 @@ appendTurn(SoGroup* group, const char* order, SoRotationXYZ*& x, SoRotationXYZ*&
 void
 warn(const char* why, const char* string)
 {
-    std::fprintf(stderr, "%s: info string \"%s\" ignored: %s\n", cmdName.c_str(), string, why);
+    say("%s: info string \"%s\" ignored: %s\n", cmdName.c_str(), string, why);
 }
 
 // Numbers that are not finite ("nan", "inf") would spread through the
@@ -161,6 +180,20 @@ finite(std::initializer_list<float> values, const char* string)
     for (float v : values)
         if (!std::isfinite(v)) {
             warn("its numbers must be finite", string);
+            return false;
+        }
+    return true;
+}
+
+// Numbers the snow can use lie within [lo, hi]; others refuse the string
+// with the reason given.
+bool
+within(std::initializer_list<float> values, float lo, float hi, const char* why,
+       const char* string)
+{
+    for (float v : values)
+        if (!(v >= lo && v <= hi)) {
+            warn(why, string);
             return false;
         }
     return true;
@@ -219,7 +252,21 @@ InitRenderArea()
     renderArea->show();
 }
 
-void
+SoSeparator*
+ReadScene(const char* path)
+{
+    SoInput in;
+    if (!in.openFile(path, TRUE)) {
+        say("Can't open scene file %s\n", path);
+        return NULL;
+    }
+    SoSeparator* scene = SoDB::readAll(&in);
+    if (scene == NULL)
+        say("Error reading scene file %s\n", path);
+    return scene;
+}
+
+bool
 BuildScene(const char* path)
 {
     root = new SoSeparator;
@@ -232,24 +279,27 @@ BuildScene(const char* path)
     mouse->addEventCallback(SoLocation2Event::getClassTypeId(), HandleMouse, NULL);
     root->addChild(mouse);
 
-    SoInput in;
-    if (!in.openFile(path, TRUE))
-        fail("Can't open scene file %s\n", path);
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = ReadScene(path);
     if (scene == NULL)
-        fail("Error reading scene file %s\n", path);
+        return false;
     root->addChild(scene);
 
-    appendTurn(namedGroup("dome", path), "zxy", rotx, roty, rotz);
-    appendTurn(namedGroup("silhouette", path), "yxz", unrotx, unroty, unrotz);
+    SoGroup* dome = namedGroup("dome", path);
+    if (dome == NULL)
+        return false;
+    SoGroup* silhouette = namedGroup("silhouette", path);
+    if (silhouette == NULL)
+        return false;
+    appendTurn(dome, "zxy", rotx, roty, rotz);
+    appendTurn(silhouette, "yxz", unrotx, unroty, unrotz);
 
     SoNode* named = SoNode::getByName("flakes");
     flakeCB = NULL;
     if (named && named->isOfType(SoCallback::getClassTypeId()))
         flakeCB = (SoCallback*)named;
     else if (named)
-        std::fprintf(stderr, "%s: node \"flakes\" in scene file %s is a %s, not a callback; no snow\n",
-                     cmdName.c_str(), path, named->getTypeId().getName().getString());
+        say("%s: node \"flakes\" in scene file %s is a %s, not a callback; no snow\n",
+            cmdName.c_str(), path, named->getTypeId().getName().getString());
 
     SoSearchAction search;
     search.setType(SoInfo::getClassTypeId(), TRUE);
@@ -263,12 +313,14 @@ BuildScene(const char* path)
         flakes = new FlakeSet(nPoints, fallMin, fallRange);
         flakeCB->setCallback(DrawFlakes, flakes);
     }
+    return true;
 }
 
 void
 SetupFile(const char* path)
 {
-    BuildScene(path);
+    if (!BuildScene(path))
+        std::exit(1);
     lastTime = SbTime::getTimeOfDay();
     drawer = new SoIdleSensor(DrawIt, NULL);
     drawer->schedule();
@@ -319,8 +371,8 @@ ParseInfoString(const char* string, SoGroup* group)
             return false;
         }
         if (n > maxFlakes || (errno == ERANGE && n > 0)) {
-            std::fprintf(stderr, "%s: more flakes asked for than the %d there can be\n",
-                         cmdName.c_str(), (int)maxFlakes);
+            say("%s: more flakes asked for than the %d there can be\n", cmdName.c_str(),
+                (int)maxFlakes);
             n = maxFlakes;
         }
         nPoints = n < 0 ? 0 : (int)n;
@@ -332,7 +384,9 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"fall\" needs two numbers", string);
             return false;
         }
-        if (!finite({lo, range}, string))
+        if (!finite({lo, range}, string) ||
+            !within({lo, range}, 0.0f, maxFallSpeed, "the fall speeds must be between 0 and 10",
+                    string))
             return false;
         fallMin = lo;
         fallRange = range;
@@ -344,7 +398,9 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"coefs\" needs a number", string);
             return false;
         }
-        if (!finite({agit}, string))
+        if (!finite({agit}, string) ||
+            !within({agit}, 0.0f, maxAgitCoef, "the shaking strength must be between 0 and 10",
+                    string))
             return false;
         agitCoef = agit;
         return true;
@@ -356,7 +412,9 @@ ParseInfoString(const char* string, SoGroup* group)
             lastSwirlRefused = true;
             return false;
         }
-        if (!finite({x, y, z}, string)) {
+        if (!finite({x, y, z}, string) ||
+            !within({x, y, z}, -maxSwirlCentre, maxSwirlCentre,
+                    "the centre's coordinates must be between -2 and 2", string)) {
             lastSwirlRefused = true;
             return false;
         }
@@ -377,7 +435,14 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"arm\" needs an axis and six numbers", string);
             return false;
         }
-        if (!finite({radius, maxSpeed, cruise, accel, stopDecel, hold}, string))
+        if (!finite({radius, maxSpeed, cruise, accel, stopDecel, hold}, string) ||
+            !within({radius}, 0.0f, maxArmRadius, "the radius must be between 0 and 2", string) ||
+            !within({maxSpeed, cruise}, 0.0f, maxArmSpeed,
+                    "the speeds must be between 0 and 100", string) ||
+            !within({accel, stopDecel}, 0.0f, maxArmRate,
+                    "the accelerations must be between 0 and 1000", string) ||
+            !within({hold}, 0.0f, maxHoldTime, "the hold time must be between 0 and 3600",
+                    string))
             return false;
         if (nSwirls == 0) {
             warn("no swirl has been declared before it", string);
@@ -538,6 +603,13 @@ MaskMode(void* data, SoAction* action)
 }
 
 void
+SetMessageCallback(CardMessageCB* callback, void* data)
+{
+    messageCB = callback;
+    messageData = data;
+}
+
+void
 ResetCard()
 {
     delete drawer;
@@ -562,4 +634,5 @@ ResetCard()
     mousePos = lastMousePos = mouseDownPos = SbVec2s(0, 0);
     curRot = downRot = SbVec3f(0, 0, 0);
     idleTheta = 0;
+    card::snowRandom.setSeed(SnowRandom::defaultSeed);
 }

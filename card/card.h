@@ -26,6 +26,9 @@
 //   maskmode C D T Z          GL colour writes, depth writes, depth test
 //                             (LEQUAL or ALWAYS), depth clear value 1.0,
 //                             each 0 or 1, set at that place in the scene
+//
+// Numbers the snow cannot use (see the bounds below) refuse their string
+// with a message, as do strings short of numbers.
 
 #include "flakeset.h"
 
@@ -71,6 +74,18 @@ enum {
 
 // Largest number of flakes a scene may ask for.
 enum { maxFlakes = 200000 };
+
+// What the snow can use of the other numbers of the info strings; a string
+// with a number outside these bounds is refused with a message.  Lengths
+// are in globe units (the glass has radius 1), speeds per second, arm
+// speeds in quarter turns.
+const float maxFallSpeed = 10.0f;    // "fall": each number in [0, 10]
+const float maxAgitCoef = 10.0f;     // "coefs": in [0, 10]
+const float maxSwirlCentre = 2.0f;   // "swirl": each coordinate in [-2, 2]
+const float maxArmRadius = 2.0f;     // "arm" radius: in [0, 2]
+const float maxArmSpeed = 100.0f;    // "arm" top and cruise speeds: in [0, 100]
+const float maxArmRate = 1000.0f;    // "arm" accelerations: in [0, 1000]
+const float maxHoldTime = 3600.0f;   // "arm" hold time: in [0, 3600] seconds
 
 extern std::string cmdName;
 extern std::string cardFileName;
@@ -127,22 +142,35 @@ void MaskMode(void* data, SoAction* action);
 
 // --- The pieces SetupFile, ParseInfo and MoveIt are made of. ---
 
+// Reads the scene file: the scene, or NULL when the file cannot be opened
+// ("Can't open scene file ...") or read ("Error reading scene file ...").
+// Every scene the card shows is read here.
+SoSeparator* ReadScene(const char* path);
+
 // SetupFile without the animation: root, mouse callback, the scene, the
-// turns, the info strings and the flakes.
-void BuildScene(const char* path);
+// turns, the info strings and the flakes.  Returns FALSE, with the
+// message, when the scene cannot be used; what was built is left for
+// ResetCard.
+bool BuildScene(const char* path);
 
 // Interprets one info string; group is the group holding the info node
 // (where "maskmode" appends its callback), or NULL.  Returns whether the
 // string was used.  Strings with other first words are ignored quietly;
-// strings that cannot be used as written are reported on standard error.
+// strings that cannot be used as written are reported.
 bool ParseInfoString(const char* string, SoGroup* group);
 
 // One animation step of dt seconds without rescheduling: the rotation,
 // then the snow.  Returns the agitation of the step (0 when not dragging).
 float StepAnimation(float dt);
 
-// Releases the scene, the snow and the swirls and returns every global to
-// its starting value.
+// Where the card's messages about its scene go: standard error, unless a
+// function is set (tests and fuzz targets collect them).  NULL restores
+// standard error.
+typedef void CardMessageCB(void* data, const char* message);
+void SetMessageCallback(CardMessageCB* callback, void* data);
+
+// Releases the scene, the snow and the swirls and returns every global
+// (and the snow's random numbers) to its starting value.
 void ResetCard();
 
 #endif

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -388,6 +389,25 @@ INSTANTIATE_TEST_SUITE_P(Strings, CardInfo, ::testing::Values(
     InfoCase{"maskmode 1 0 1 0", true, ""},
     InfoCase{"maskmode 1 0 1", false, "needs four numbers"},
     InfoCase{"maskmode 1 0 2 0", false, "must be 0 or 1"},
+    // Numbers beyond what the snow can use.
+    InfoCase{"coefs 3e38", false, "shaking strength must be between 0 and 10"},
+    InfoCase{"coefs -1", false, "shaking strength must be between 0 and 10"},
+    InfoCase{"coefs 10", true, ""},
+    InfoCase{"fall 0.01 11", false, "fall speeds must be between 0 and 10"},
+    InfoCase{"fall -0.1 0.1", false, "fall speeds must be between 0 and 10"},
+    InfoCase{"fall 0 10", true, ""},
+    InfoCase{"swirl 0 2.5 0", false, "coordinates must be between -2 and 2"},
+    InfoCase{"swirl -2 2 2", true, ""},
+    InfoCase{"arm 1 3 2 0.5 9 0.4 3", false, "radius must be between 0 and 2"},
+    InfoCase{"arm 1 -0.1 2 0.5 9 0.4 3", false, "radius must be between 0 and 2"},
+    InfoCase{"arm 1 0.9 3e38 0.5 9 0.4 3", false, "speeds must be between 0 and 100"},
+    InfoCase{"arm 1 0.9 2 -0.5 9 0.4 3", false, "speeds must be between 0 and 100"},
+    InfoCase{"arm 1 0.9 2 0.5 -9 0.4 3", false, "accelerations must be between 0 and 1000"},
+    InfoCase{"arm 1 0.9 2 0.5 9 1001 3", false, "accelerations must be between 0 and 1000"},
+    InfoCase{"arm 1 0.9 2 0.5 9 0.4 1e9", false, "hold time must be between 0 and 3600"},
+    InfoCase{"arm 1 0.9 2 0.5 9 0.4 -1", false, "hold time must be between 0 and 3600"},
+    InfoCase{"arm 2 2 100 100 1000 1000 3600", true, ""},
+    InfoCase{"arm 0 0 0 0 0 0 0", true, ""},
     InfoCase{"snowman 1 2 3", false, ""},
     InfoCase{"", false, ""},
     InfoCase{"Nflakes 5", false, ""},
@@ -430,10 +450,73 @@ TEST_F(Card, ASixthArmLineIsRefused)
     for (int i = 0; i < 5; i++)
         ASSERT_TRUE(ParseInfoString("arm 1 0.9 2 0.5 9 0.4 3", NULL));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(ParseInfoString("arm 0 5 5 5 5 5 5", NULL));
+    EXPECT_FALSE(ParseInfoString("arm 0 1.5 5 5 5 5 5", NULL));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("5 arms already"), std::string::npos);
     EXPECT_EQ(swirl[0]->getNumArms(), 5);
     EXPECT_FLOAT_EQ(swirl[0]->getArm(4).radius, 0.9f);
+}
+
+TEST_F(Card, SnowTunedToTheBoundsStaysFiniteAndInsideTheGlassWhenShaken)
+{
+    // Every number at the end of its range the snow finds hardest, the
+    // shaking as hard and the steps as long as they come.
+    build("#Inventor V2.1 ascii\n"
+          "Separator { DEF dome Group { } DEF silhouette Group { } DEF flakes Callback { }\n"
+          "  Info { string \"nflakes 300\" } Info { string \"fall 10 10\" }\n"
+          "  Info { string \"coefs 10\" }\n"
+          "  Info { string \"swirl 2 -2 2\" }\n"
+          "  Info { string \"arm 0 2 100 100 1000 0 3600\" }\n"
+          "  Info { string \"arm 1 2 100 100 1000 1000 3600\" }\n"
+          "  Info { string \"swirl -2 2 -2\" }\n"
+          "  Info { string \"arm 2 2 100 0 1000 1000 0\" } }\n");
+    ASSERT_EQ(nSwirls, 2);
+    ASSERT_EQ(flakes->getCount(), 300);
+    auto expectSound = [](const char* when) {
+        for (int i = 0; i < flakes->getCount(); i++) {
+            const SbVec3f& p = flakes->getPosition(i);
+            const SbVec3f& shown = flakes->getShown(i);
+            for (int k = 0; k < 3; k++)
+                ASSERT_TRUE(std::isfinite(p[k])) << when << " flake " << i;
+            ASSERT_LE(shown.length(), 1.0f + 1e-5f) << when << " flake " << i;
+            ASSERT_GE(shown[1], 0.0f) << when << " flake " << i;
+        }
+    };
+    move(200, 300);
+    button(SoButtonEvent::DOWN, 200, 300);
+    for (int i = 0; i < 200; i++) {
+        move(i % 2 ? 1000 : -1000, i % 3 ? 1000 : -1000);
+        StepAnimation(i % 2 ? 0.1f : 0.02f);
+        expectSound("shaken");
+    }
+    button(SoButtonEvent::UP, 0, 0);
+    for (int i = 0; i < 2000; i++)
+        StepAnimation(i % 2 ? 0.1f : 0.02f);
+    expectSound("settled");
+}
+
+TEST_F(Card, AfterAResetTheSameSceneMakesTheSameSnow)
+{
+    const std::string scene = "#Inventor V2.1 ascii\n"
+        "Separator { DEF dome Group { } DEF silhouette Group { } DEF flakes Callback { }\n"
+        "  Info { string \"nflakes 200\" } Info { string \"swirl 0 0.4 0\" }\n"
+        "  Info { string \"arm 2 0.9 3 0.8 12 0.5 1\" } }\n";
+    std::vector<SbVec3f> first;
+    for (int run = 0; run < 2; run++) {
+        ResetCard();
+        build(scene);
+        move(200, 300);
+        button(SoButtonEvent::DOWN, 200, 300);
+        for (int i = 0; i < 20; i++) {
+            move(200 + (i % 2 ? 30 : -30), 300);
+            StepAnimation(0.02f);
+        }
+        for (int i = 0; i < flakes->getCount(); i++) {
+            if (run == 0)
+                first.push_back(flakes->getPosition(i));
+            else
+                ASSERT_EQ(flakes->getPosition(i), first[i]) << i;
+        }
+    }
 }
 
 TEST_F(Card, ShakenSnowRisesSwirlsAndSettlesAgain)
