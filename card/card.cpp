@@ -23,9 +23,11 @@
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransformSeparator.h>
+#include <Inventor/sensors/SoAlarmSensor.h>
 #include <Inventor/sensors/SoIdleSensor.h>
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -59,14 +61,15 @@ SbVec3f curRot(0, 0, 0);
 SbVec3f downRot(0, 0, 0);
 SbVec3f rotHiLim(1, 1, 1);
 SbVec3f rotLoLim(0, -1, -1);
-int idleTheta = 0;
+float idleTheta = 0;
 const IdleCoef ic[3] = {
     {0.1f, 0.01f, 0.0f, 0.2f},   // x
     {0.3f, 0.01f, 0.3f, 0.0f},   // y
     {0.02f, 0.01f, 0.7f, 0.0f},  // z
 };
 SbTime lastTime = SbTime::getTimeOfDay();
-SoIdleSensor *drawer = NULL, *sens = NULL;
+SoIdleSensor* drawer = NULL;
+SoAlarmSensor* sens = NULL;
 
 namespace {
 
@@ -84,22 +87,28 @@ const char* const windowTitle = "Season's Greetings";
 // Window size of a card standing upright.
 const SbVec2s cardSize(480, 600);
 
+// When the step now being drawn was due: frames follow each other on a
+// grid of 1/stepsPerSecond from it, so a frame started a little late does
+// not put off all the ones after it.
+SbTime frameDue;
+
 // Where messages go when not to standard error.
 CardMessageCB* messageCB = NULL;
 void* messageData = NULL;
 
 // Dragged rotation: radians per pixel of pointer travel since the press,
-// and the share of the way to the target covered per step.
+// and the share of the way to the target covered per step of 1/60 s.
 const float dragTiltPerPixel = 0.01f;    // x from vertical travel
 const float dragTurnPerPixel = 0.003f;   // y from vertical travel
 const float dragRollPerPixel = 0.01f;    // z from horizontal travel
 const float dragEase = 0.5f;
 
-// Shaking: agitation per pixel of travel in one step, and its ceiling.
+// Shaking: agitation per pixel of travel in a step of 1/60 s, and its
+// ceiling.
 const float agitationPerPixel = 0.003f;
 const float maxAgitation = 1.0f;
 
-// Share of the way to the sway's target covered per idle step.
+// Share of the way to the sway's target covered per idle step of 1/60 s.
 const float idleEase = 0.2f;
 
 void
@@ -199,25 +208,33 @@ within(std::initializer_list<float> values, float lo, float hi, const char* why,
     return true;
 }
 
-// Eases one axis halfway to a target inside its limits.
+// The share of the way to a target that easing by `share` per step covers
+// in `steps` steps (a fraction of a step included).
+float
+eased(float share, float steps)
+{
+    return 1.0f - std::pow(1.0f - share, steps);
+}
+
+// Eases one axis towards a target inside its limits.
 void
-dragAxis(int axis, float target)
+dragAxis(int axis, float target, float share)
 {
     if (target > rotHiLim[axis])
         target = rotHiLim[axis];
     else if (target < rotLoLim[axis])
         target = rotLoLim[axis];
-    curRot[axis] += dragEase * (target - curRot[axis]);
+    curRot[axis] += share * (target - curRot[axis]);
 }
 
 void
-swayAxis(int axis)
+swayAxis(int axis, float share)
 {
     const IdleCoef& r = ic[axis];
     float s, c;
     card::sincos.eval(r.phase + r.frequency * idleTheta, s, c);
     float target = r.offset + r.amplitude * s;
-    curRot[axis] += idleEase * (target - curRot[axis]);
+    curRot[axis] += share * (target - curRot[axis]);
 }
 
 } // namespace
@@ -321,10 +338,10 @@ SetupFile(const char* path)
 {
     if (!BuildScene(path))
         std::exit(1);
-    lastTime = SbTime::getTimeOfDay();
+    lastTime = frameDue = SbTime::getTimeOfDay();
     drawer = new SoIdleSensor(DrawIt, NULL);
-    drawer->schedule();
-    sens = new SoIdleSensor(MoveIt, NULL);
+    sens = new SoAlarmSensor(MoveIt, NULL);
+    sens->setTime(frameDue);
     sens->schedule();
 }
 
@@ -509,30 +526,53 @@ DrawIt(void* data, SoSensor* sensor)
 {
     if (renderArea)
         renderArea->render();
-    drawer->schedule();
+    // The next step one frame after this one was due, or at once when the
+    // frame took longer than that.
+    frameDue += SbTime(1.0 / stepsPerSecond);
+    const SbTime now = SbTime::getTimeOfDay();
+    if (frameDue < now)
+        frameDue = now;
+    sens->setTime(frameDue);
+    sens->schedule();
 }
 
 float
 StepAnimation(float dt)
 {
+    if (!(dt > 0.0f))
+        dt = 0.0f;   // also a clock set back: the snow never runs backwards
+    else if (dt > maxStepTime)
+        dt = maxStepTime;
+    // How many steps of 1/60 s this one is worth.
+    const float steps = dt * stepsPerSecond;
+
     float agitation = 0.0f;
     if (mouseButton) {
         const float dx = (float)(mousePos[0] - mouseDownPos[0]);
         const float dy = (float)(mousePos[1] - mouseDownPos[1]);
-        dragAxis(2, downRot[2] - dragRollPerPixel * dx);
-        dragAxis(1, downRot[1] + dragTurnPerPixel * dy);
-        dragAxis(0, downRot[0] - dragTiltPerPixel * dy);
+        const float share = eased(dragEase, steps);
+        dragAxis(2, downRot[2] - dragRollPerPixel * dx, share);
+        dragAxis(1, downRot[1] + dragTurnPerPixel * dy, share);
+        dragAxis(0, downRot[0] - dragTiltPerPixel * dy, share);
+        // The pointer's travel per 1/60 s, so that the same hand shakes
+        // the snow as hard at any frame rate.
         const int mx = mousePos[0] - lastMousePos[0];
         const int my = mousePos[1] - lastMousePos[1];
-        agitation = agitationPerPixel * (float)(std::abs(mx) + std::abs(my));
-        if (agitation > maxAgitation)
-            agitation = maxAgitation;
+        const float travel = (float)(std::abs(mx) + std::abs(my));
+        if (travel > 0.0f)
+            agitation = steps > 0.0f ? std::min(agitationPerPixel * travel / steps, maxAgitation)
+                                     : maxAgitation;
         lastMousePos = mousePos;
     } else {
-        idleTheta++;
-        swayAxis(2);
-        swayAxis(1);
-        swayAxis(0);
+        idleTheta += steps;
+        // The sway repeats every swaySteps: counting round keeps the angle
+        // small and exact however long the card runs.
+        if (idleTheta >= swaySteps)
+            idleTheta -= swaySteps * std::floor(idleTheta / swaySteps);
+        const float share = eased(idleEase, steps);
+        swayAxis(2, share);
+        swayAxis(1, share);
+        swayAxis(0, share);
     }
 
     if (rotx) {
@@ -545,17 +585,21 @@ StepAnimation(float dt)
     }
 
     if (flakes) {
+        // The jitter is a random walk: over n steps of 1/60 s it spreads
+        // by the square root of n times one step's.  The swirls gain
+        // speed from each step's agitation; a longer step gains as much as
+        // the steps it stands for.
         if (mouseButton)
-            flakes->randomize(agitCoef * agitation);
+            flakes->randomize(agitCoef * agitation * std::sqrt(steps));
         for (int i = 0; i < nSwirls; i++) {
             if (mouseButton)
-                swirl[i]->attack(dt, agitation);
+                swirl[i]->attack(dt, agitation * steps);
             else
                 swirl[i]->decay(dt);
             flakes->swirl(*swirl[i], dt);
         }
         flakes->fall(dt);
-        flakes->limit();
+        flakes->limit(steps);
     }
     return agitation;
 }
@@ -566,11 +610,8 @@ MoveIt(void* data, SoSensor* sensor)
     SbTime now = SbTime::getTimeOfDay();
     float dt = (float)(now - lastTime).getValue();
     lastTime = now;
-    // A clock set back must not run the snow backwards.
-    if (dt < 0.0f)
-        dt = 0.0f;
     StepAnimation(dt);
-    sens->schedule();
+    drawer->schedule();
 }
 
 void
@@ -614,7 +655,8 @@ ResetCard()
 {
     delete drawer;
     delete sens;
-    drawer = sens = NULL;
+    drawer = NULL;
+    sens = NULL;
     if (root)
         root->unref();
     root = NULL;

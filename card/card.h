@@ -40,6 +40,7 @@
 
 class QWidget;
 class SoAction;
+class SoAlarmSensor;
 class SoCallback;
 class SoEventCallback;
 class SoGroup;
@@ -87,6 +88,19 @@ const float maxArmSpeed = 100.0f;    // "arm" top and cruise speeds: in [0, 100]
 const float maxArmRate = 1000.0f;    // "arm" accelerations: in [0, 1000]
 const float maxHoldTime = 3600.0f;   // "arm" hold time: in [0, 3600] seconds
 
+// The animation's clock.  The rules of a step (the easing of the turn,
+// the sway, the shaking) are written for steps of 1/60 s; a step of
+// another length applies them in proportion, so the card looks the same
+// at any frame rate.  Frames come no more often than stepsPerSecond, and
+// a step never covers more than maxStepTime (after a stall the card goes
+// on rather than catching up at once).
+const float stepsPerSecond = 60.0f;
+const float maxStepTime = 0.1f;
+
+// The idle sway's cycle, in steps: every axis turns its whole sine wave
+// (four quarter turns at 0.01 per step) in it.
+const float swaySteps = 400.0f;
+
 extern std::string cmdName;
 extern std::string cardFileName;
 extern QWidget* mainWindow;
@@ -108,10 +122,11 @@ extern SbVec3f curRot;
 extern SbVec3f downRot;
 extern SbVec3f rotHiLim;
 extern SbVec3f rotLoLim;
-extern int idleTheta;
+extern float idleTheta;
 extern const IdleCoef ic[3];
 extern SbTime lastTime;
-extern SoIdleSensor *drawer, *sens;
+extern SoIdleSensor* drawer;
+extern SoAlarmSensor* sens;
 
 // cmdName = argv[0]; cardFileName = argv[1], else "./card.iv".
 void ParseArgs(int argc, char** argv);
@@ -130,7 +145,11 @@ void ParseInfo(SoPath* path);
 // Event callback for mouse-button and pointer-motion events.
 void HandleMouse(void* data, SoEventCallback* node);
 
-// Idle sensor callbacks: render now, and one animation step.
+// The animation's sensors.  MoveIt makes one step of the time since the
+// last one and has the frame drawn; DrawIt renders it and sets the alarm
+// for the next step one frame (1/stepsPerSecond) after this one was due,
+// so the card draws no more frames than that, and fewer when a frame
+// takes longer.
 void DrawIt(void* data, SoSensor* sensor);
 void MoveIt(void* data, SoSensor* sensor);
 
@@ -159,8 +178,10 @@ bool BuildScene(const char* path);
 // strings that cannot be used as written are reported.
 bool ParseInfoString(const char* string, SoGroup* group);
 
-// One animation step of dt seconds without rescheduling: the rotation,
-// then the snow.  Returns the agitation of the step (0 when not dragging).
+// One animation step of dt seconds (taken within [0, maxStepTime])
+// without rescheduling: the rotation, then the snow.  Returns the
+// agitation of the step: the pointer's travel since the last step at
+// 0.003 per pixel per 1/60 s, at most 1 (0 when not dragging).
 float StepAnimation(float dt);
 
 // Where the card's messages about its scene go: standard error, unless a

@@ -5,6 +5,9 @@
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoAlarmSensor.h>
+#include <Inventor/sensors/SoIdleSensor.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
@@ -19,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include "sincos.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -27,6 +33,9 @@
 #include <vector>
 
 namespace {
+
+// One step of the rules: a frame at 60 per second.
+const float frame = 1.0f / 60.0f;
 
 // The globe's named nodes and nothing else; tests add what they need.
 const char* const plainGlobe =
@@ -131,7 +140,7 @@ TEST_F(Card, TheSilhouetteStaysFixedWhileTheGlobeTurns)
     downRot = curRot;
     // Pressed without moving: the angles are written into the turns.
     button(SoButtonEvent::DOWN, 0, 0);
-    StepAnimation(0.02f);
+    StepAnimation(frame);
     SbMatrix fixed = matrixAt("fixedShape");
     SbMatrix turned = matrixAt("globeShape");
     EXPECT_TRUE(fixed.equals(SbMatrix::identity(), 1e-5f));
@@ -173,7 +182,7 @@ TEST_P(CardDrag, TheGlobeEasesToTheDraggedTargetWithinItsLimits)
     move(200 + c.dx, 300 + c.dy);
     SbVec3f previous = curRot;
     for (int i = 0; i < 30; i++) {
-        StepAnimation(0.02f);
+        StepAnimation(frame);
         // Halfway each step, never past the limits of x.
         for (int k = 0; k < 3; k++) {
             float step = curRot[k] - previous[k];
@@ -205,20 +214,86 @@ INSTANTIATE_TEST_SUITE_P(Rules, CardDrag, ::testing::Values(
     DragCase{"far left and down: y and z at the other limits", SbVec3f(0.5f, -0.5f, 0.5f), -400,
              -800, SbVec3f(1.0f, -1.0f, 1.0f)}));
 
-TEST_F(Card, ShakingStrengthFollowsThePointerTravelPerStep)
+TEST_F(Card, ShakingStrengthFollowsThePointerTravelPerSixtiethOfASecond)
 {
     build(plainGlobe);
     move(100, 100);
     button(SoButtonEvent::DOWN, 100, 100);
-    EXPECT_EQ(StepAnimation(0.02f), 0.0f);   // a press alone does not shake
+    EXPECT_EQ(StepAnimation(frame), 0.0f);   // a press alone does not shake
     move(130, 80);
-    EXPECT_NEAR(StepAnimation(0.02f), 0.003f * 50, 1e-6f);
-    EXPECT_EQ(StepAnimation(0.02f), 0.0f);   // no travel since the last step
+    EXPECT_NEAR(StepAnimation(frame), 0.003f * 50, 1e-6f);
+    EXPECT_EQ(StepAnimation(frame), 0.0f);   // no travel since the last step
+    // The same travel over two sixtieths is half as hard a shake.
+    move(160, 60);
+    EXPECT_NEAR(StepAnimation(2 * frame), 0.003f * 50 / 2, 1e-6f);
     move(1000, 1000);
-    EXPECT_EQ(StepAnimation(0.02f), 1.0f);   // at most 1
+    EXPECT_EQ(StepAnimation(frame), 1.0f);   // at most 1
     button(SoButtonEvent::UP, 1000, 1000);
     EXPECT_EQ(mouseButton, 0);
-    EXPECT_EQ(StepAnimation(0.02f), 0.0f);
+    EXPECT_EQ(StepAnimation(frame), 0.0f);
+}
+
+// One step's length and the share of the way to its target the globe
+// covers in it, dragged (halfway per sixtieth of a second) and idle (a
+// fifth).  Steps are taken within 0 and 0.1 s.
+struct EaseCase {
+    float dt;
+    float dragShare, idleShare;
+};
+
+class CardEase : public Card, public ::testing::WithParamInterface<EaseCase> {};
+
+TEST_P(CardEase, AStepEasesAsFarAsTheSixtiethsOfASecondItLasts)
+{
+    const EaseCase& c = GetParam();
+    build(plainGlobe);
+    curRot.setValue(0.9f, 0.0f, 0.0f);
+    move(200, 300);
+    button(SoButtonEvent::DOWN, 200, 300);
+    // Dragged up by 50 pixels: the tilt's target is 0.4.
+    move(200, 350);
+    StepAnimation(c.dt);
+    EXPECT_NEAR(curRot[0], 0.9f - c.dragShare * 0.5f, 1e-5f) << c.dt;
+    button(SoButtonEvent::UP, 200, 350);
+    // Idle from a known place: the sway's target moves on by the steps
+    // the step lasts.
+    curRot.setValue(0.0f, 0.0f, 0.0f);
+    const float before = idleTheta;
+    StepAnimation(c.dt);
+    const float steps = std::min(std::max(c.dt, 0.0f), 0.1f) * 60.0f;
+    EXPECT_NEAR(idleTheta, before + steps, 1e-4f) << c.dt;
+    float s, co;
+    card::sincos.eval(0.01f * idleTheta, s, co);
+    const float target = 0.2f + 0.1f * s;   // the x axis
+    EXPECT_NEAR(curRot[0], c.idleShare * target, 1e-5f) << c.dt;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CardEase, ::testing::Values(
+    EaseCase{1.0f / 60, 0.5f, 0.2f},
+    EaseCase{1.0f / 30, 0.75f, 0.36f},
+    EaseCase{1.0f / 120, 1 - std::sqrt(0.5f), 1 - std::sqrt(0.8f)},
+    EaseCase{0.1f, 1 - std::pow(0.5f, 6.0f), 1 - std::pow(0.8f, 6.0f)},
+    EaseCase{2.5f, 1 - std::pow(0.5f, 6.0f), 1 - std::pow(0.8f, 6.0f)},   // a stall
+    EaseCase{0.0f, 0.0f, 0.0f},
+    EaseCase{-0.5f, 0.0f, 0.0f}));   // a clock set back
+
+TEST_F(Card, TheSwayKeepsTimeWhateverTheFrameRate)
+{
+    // Two seconds of idling in frames of 60, 30 and 144 per second end
+    // at the same place of the sway.
+    const float rates[] = {60, 30, 144};
+    SbVec3f end[3];
+    for (int r = 0; r < 3; r++) {
+        ResetCard();
+        build(plainGlobe);
+        for (int i = 0; i < 2 * rates[r]; i++)
+            StepAnimation(1.0f / rates[r]);
+        EXPECT_NEAR(idleTheta, 120.0f, 1e-2f) << rates[r];
+        end[r] = curRot;
+    }
+    for (int r = 1; r < 3; r++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(end[r][k], end[0][k], 2e-3f) << rates[r] << " axis " << k;
 }
 
 TEST_F(Card, AnyButtonDragsAndItsReleaseEndsTheDrag)
@@ -247,8 +322,13 @@ TEST_F(Card, IdleTheGlobeSwaysGentlyAroundItsRestingTilt)
 {
     build(plainGlobe);
     SbVec3f lo(10, 10, 10), hi(-10, -10, -10);
+    std::vector<SbVec3f> path;
     for (int i = 0; i < 800; i++) {
-        StepAnimation(0.02f);
+        StepAnimation(frame);
+        path.push_back(curRot);
+        // The sway's step counter goes round with its cycle.
+        ASSERT_GE(idleTheta, 0.0f);
+        ASSERT_LT(idleTheta, swaySteps);
         if (i < 100)
             continue;   // easing in from the start
         for (int k = 0; k < 3; k++) {
@@ -256,8 +336,11 @@ TEST_F(Card, IdleTheGlobeSwaysGentlyAroundItsRestingTilt)
             hi[k] = std::max(hi[k], curRot[k]);
         }
     }
-    EXPECT_EQ(idleTheta, 800);
-    // Offsets 0.2, 0, 0 with amplitudes 0.1, 0.3, 0.02; a cycle is 400 steps.
+    // A cycle is 400 steps: the second one repeats the first.
+    for (int i = 150; i < 400; i += 10)
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(path[i + 400][k], path[i][k], 1e-4f) << i << " axis " << k;
+    // Offsets 0.2, 0, 0 with amplitudes 0.1, 0.3, 0.02.
     const float offset[] = {0.2f, 0.0f, 0.0f}, amp[] = {0.1f, 0.3f, 0.02f};
     for (int k = 0; k < 3; k++) {
         EXPECT_GT(hi[k], offset[k] + 0.9f * amp[k]) << k;
@@ -291,7 +374,7 @@ TEST_F(Card, WithoutFlakesTheGlobeStillTurns)
     EXPECT_EQ(flakes, nullptr);
     EXPECT_EQ(nSwirls, 1);
     for (int i = 0; i < 50; i++)
-        StepAnimation(0.02f);
+        StepAnimation(frame);
     EXPECT_NE(rotx->angle.getValue(), 0.0f);
     // No swirl step ran either.
     EXPECT_EQ(swirl[0]->getTime(), 0.0f);
@@ -485,12 +568,12 @@ TEST_F(Card, SnowTunedToTheBoundsStaysFiniteAndInsideTheGlassWhenShaken)
     button(SoButtonEvent::DOWN, 200, 300);
     for (int i = 0; i < 200; i++) {
         move(i % 2 ? 1000 : -1000, i % 3 ? 1000 : -1000);
-        StepAnimation(i % 2 ? 0.1f : 0.02f);
+        StepAnimation(i % 2 ? maxStepTime : frame);
         expectSound("shaken");
     }
     button(SoButtonEvent::UP, 0, 0);
     for (int i = 0; i < 2000; i++)
-        StepAnimation(i % 2 ? 0.1f : 0.02f);
+        StepAnimation(i % 2 ? maxStepTime : frame);
     expectSound("settled");
 }
 
@@ -508,7 +591,7 @@ TEST_F(Card, AfterAResetTheSameSceneMakesTheSameSnow)
         button(SoButtonEvent::DOWN, 200, 300);
         for (int i = 0; i < 20; i++) {
             move(200 + (i % 2 ? 30 : -30), 300);
-            StepAnimation(0.02f);
+            StepAnimation(frame);
         }
         for (int i = 0; i < flakes->getCount(); i++) {
             if (run == 0)
@@ -516,6 +599,32 @@ TEST_F(Card, AfterAResetTheSameSceneMakesTheSameSnow)
             else
                 ASSERT_EQ(flakes->getPosition(i), first[i]) << i;
         }
+    }
+}
+
+TEST_F(Card, FramesAreDueNoSoonerThanASixtiethOfASecondApart)
+{
+    build(plainGlobe);
+    ResetCard();
+    SetupFile(file.c_str());
+    ASSERT_NE(sens, nullptr);
+    ASSERT_NE(drawer, nullptr);
+    SoSensorManager* sensors = SoDB::getSensorManager();
+    ASSERT_TRUE(sens->isScheduled());
+    for (int n = 0; n < 4; n++) {
+        const SbTime due = sens->getTime();
+        // Wait for the step to fall due, then run the queues as the main
+        // loop does: the step has the frame drawn, the drawing sets the
+        // next step.
+        while (SbTime::getTimeOfDay() < due)
+            usleep(1000);
+        sensors->processTimerQueue();
+        EXPECT_FALSE(sens->isScheduled()) << n;
+        EXPECT_TRUE(drawer->isScheduled()) << n;
+        sensors->processDelayQueue(TRUE);
+        EXPECT_FALSE(drawer->isScheduled()) << n;
+        ASSERT_TRUE(sens->isScheduled()) << n;
+        EXPECT_GE((sens->getTime() - due).getValue(), 1.0 / 60 - 1e-6) << n;
     }
 }
 
