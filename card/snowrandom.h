@@ -45,8 +45,8 @@ class SnowRandom {
         used = 0;
     }
 
-    uint32_t word[degree];   // the last degree numbers, oldest first
-    int used;                // how many of them have been given out
+    uint32_t word[degree];  // the last degree numbers, oldest first
+    int used;               // how many of them have been given out
 };
 
 // The generator the snow draws from: the flakes' jitter and places, and

@@ -91,8 +91,8 @@ idleCpu(const std::string& program, double idleSeconds)
         std::printf("idle: %s did not run\n", program.c_str());
         return;
     }
-    std::printf("idle: card.iv left alone for %.0f s: %.2f CPU s, %.0f %% of a core\n", wall,
-                cpu, 100.0 * cpu / wall);
+    std::printf("idle: card.iv left alone for %.0f s: %.2f CPU s, %.0f %% of a core\n", wall, cpu,
+                100.0 * cpu / wall);
 }
 
 // card.iv with another number of flakes, in a scratch file.
@@ -163,7 +163,7 @@ frames(bool shaken, double forSeconds)
     return {n / wall, 1000.0 * seconds(step) / n, 1000.0 * seconds(render) / n};
 }
 
-} // namespace
+}  // namespace
 
 int
 main(int argc, char** argv)
@@ -175,11 +175,19 @@ main(int argc, char** argv)
     int opt;
     while ((opt = getopt(argc, argv, "n:t:p:s:")) != -1) {
         switch (opt) {
-          case 'n': count = std::atoi(optarg); break;
-          case 't': idleSeconds = std::atof(optarg); break;
-          case 'p': program = optarg; break;
-          case 's': from = optarg; break;
-          default:
+        case 'n':
+            count = std::atoi(optarg);
+            break;
+        case 't':
+            idleSeconds = std::atof(optarg);
+            break;
+        case 'p':
+            program = optarg;
+            break;
+        case 's':
+            from = optarg;
+            break;
+        default:
             std::fprintf(stderr,
                          "usage: %s [-n flakes] [-t idle-seconds] [-p card-program] [-s scene]\n",
                          argv[0]);
@@ -213,11 +221,10 @@ main(int argc, char** argv)
     SoQt::show(mainWindow);
     pump(1.0);
     for (bool shaken : {false, true}) {
-        frames(shaken, 1.0);   // warming up
+        frames(shaken, 1.0);  // warming up
         Rate r = frames(shaken, 5.0);
         std::printf("frames: %d flakes %s: %.1f frames per second (step %.2f ms, render %.2f ms)\n",
-                    count, shaken ? "shaken" : "settling", r.framesPerSecond, r.stepMs,
-                    r.renderMs);
+                    count, shaken ? "shaken" : "settling", r.framesPerSecond, r.stepMs, r.renderMs);
     }
     return 0;
 }

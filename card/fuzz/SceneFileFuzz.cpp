@@ -107,7 +107,7 @@ removeScratch()
         std::remove(scratch.c_str());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

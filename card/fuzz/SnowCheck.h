@@ -123,6 +123,6 @@ idleShakeSettle(Press press, Move move, Release release)
     }
 }
 
-} // namespace snowcheck
+}  // namespace snowcheck
 
 #endif

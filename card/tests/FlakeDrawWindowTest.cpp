@@ -31,7 +31,7 @@ const SbVec3f flakeAt[] = {SbVec3f(0, 0, 0), SbVec3f(0.4f, 0.3f, 0), SbVec3f(-0.
 const SbVec3f emptyAt[] = {SbVec3f(0.2f, 0.15f, 0), SbVec3f(-0.15f, 0.25f, 0)};
 
 GLuint buffer = 0;
-float normals[3 * 3 * 3];   // enough for every corner, never used
+float normals[3 * 3 * 3];  // enough for every corner, never used
 
 struct Seen {
     bool recorded = false;
@@ -166,4 +166,4 @@ TEST(FlakeDrawWindow, EachFlakeIsATriangleAndTheToolkitsStateIsKept)
     scene->unref();
 }
 
-} // namespace
+}  // namespace

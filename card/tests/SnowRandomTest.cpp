@@ -31,4 +31,4 @@ TEST(SnowRandom, ANewSeedStartsItsSequenceFromTheBeginning)
         ASSERT_EQ(a.next(), b.next()) << i;
 }
 
-} // namespace
+}  // namespace
