@@ -11,6 +11,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/bundles/SoMaterialBundle.h>
@@ -37,6 +38,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 
@@ -216,6 +219,61 @@ eased(float share, float steps)
     return 1.0f - std::pow(1.0f - share, steps);
 }
 
+// How many nodes one traversal of the graph below root visits (a node
+// used n times is visited n times, so a file of a few lines may reach
+// billions), counted up to maxTraversal + 1; -1 when a node holds itself,
+// which would send every traversal round for ever.  Such links are cut,
+// so that the graph can be freed.  Depth first without recursion: a deep
+// graph needs no deep stack.
+long
+traversalSize(SoNode* root)
+{
+    struct Mark {
+        bool done;
+        long visits;   // of the node and all below it
+    };
+    std::unordered_map<SoNode*, Mark> marks;
+    std::vector<std::pair<SoNode*, int>> path;   // nodes and their next child
+    bool holdsItself = false;
+    auto add = [](long a, long b) { return std::min(a + b, maxTraversal + 1); };
+    marks[root] = {false, 1};
+    path.push_back({root, 0});
+    while (!path.empty()) {
+        SoNode* node = path.back().first;
+        const int i = path.back().second;
+        SoChildList* children = node->getChildren();
+        if (children == NULL || i >= children->getLength()) {
+            Mark& mark = marks[node];
+            mark.done = true;
+            const long visits = mark.visits;
+            path.pop_back();
+            if (!path.empty()) {
+                Mark& parent = marks[path.back().first];
+                parent.visits = add(parent.visits, visits);
+            }
+            continue;
+        }
+        SoNode* child = (*children)[i];
+        auto found = marks.find(child);
+        if (found == marks.end()) {
+            path.back().second++;
+            marks[child] = {false, 1};
+            path.push_back({child, 0});
+        } else if (!found->second.done) {
+            // On the path to itself.
+            holdsItself = true;
+            if (node->isOfType(SoGroup::getClassTypeId()))
+                ((SoGroup*)node)->removeChild(i);
+            else
+                children->remove(i);
+        } else {
+            path.back().second++;
+            marks[node].visits = add(marks[node].visits, found->second.visits);
+        }
+    }
+    return holdsItself ? -1 : marks[root].visits;
+}
+
 // Eases one axis towards a target inside its limits.
 void
 dragAxis(int axis, float target, float share)
@@ -277,8 +335,23 @@ ReadScene(const char* path)
         return NULL;
     }
     SoSeparator* scene = SoDB::readAll(&in);
-    if (scene == NULL)
+    if (scene == NULL) {
         say("Error reading scene file %s\n", path);
+        return NULL;
+    }
+    scene->ref();
+    const long visits = traversalSize(scene);
+    if (visits < 0 || visits > maxTraversal) {
+        if (visits < 0)
+            say("%s: scene file %s has a node that holds itself\n", cmdName.c_str(), path);
+        else
+            say("%s: scene file %s reaches more than %ld nodes on a traversal\n",
+                cmdName.c_str(), path, maxTraversal);
+        say("Error reading scene file %s\n", path);
+        scene->unref();
+        return NULL;
+    }
+    scene->unrefNoDelete();
     return scene;
 }
 

@@ -88,6 +88,9 @@ const float maxArmSpeed = 100.0f;    // "arm" top and cruise speeds: in [0, 100]
 const float maxArmRate = 1000.0f;    // "arm" accelerations: in [0, 1000]
 const float maxHoldTime = 3600.0f;   // "arm" hold time: in [0, 3600] seconds
 
+// Most nodes one traversal of a scene may visit.
+const long maxTraversal = 10000000;
+
 // The animation's clock.  The rules of a step (the easing of the turn,
 // the sway, the shaking) are written for steps of 1/60 s; a step of
 // another length applies them in proportion, so the card looks the same
@@ -163,7 +166,10 @@ void MaskMode(void* data, SoAction* action);
 
 // Reads the scene file: the scene, or NULL when the file cannot be opened
 // ("Can't open scene file ...") or read ("Error reading scene file ...").
-// Every scene the card shows is read here.
+// A scene with a node inside itself, or one whose traversal would visit
+// more than maxTraversal nodes (shared nodes counted each time they are
+// reached), counts as unreadable: every frame traverses it.  Every scene
+// the card shows is read here.
 SoSeparator* ReadScene(const char* path);
 
 // SetupFile without the animation: root, mouse callback, the scene, the

@@ -577,6 +577,66 @@ TEST_F(Card, SnowTunedToTheBoundsStaysFiniteAndInsideTheGlassWhenShaken)
     expectSound("settled");
 }
 
+// A scene whose traversal would never end, or not for hours: a node
+// inside itself, or nodes used twice over at every level.
+std::string
+doubling(int levels)
+{
+    std::string scene = "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } "
+                        "DEF silhouette Group { } DEF n0 Cube { }\n";
+    for (int i = 1; i <= levels; i++)
+        scene += "DEF n" + std::to_string(i) + " Group { USE n" + std::to_string(i - 1) +
+                 " USE n" + std::to_string(i - 1) + " }\n";
+    return scene + "}\n";
+}
+
+struct EndlessCase {
+    const char* what;
+    std::string scene;
+    const char* complaint;   // "" when the scene is taken
+};
+
+class CardEndless : public Card, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(CardEndless, ASceneNoTraversalCouldFinishIsRefusedAsUnreadable)
+{
+    const EndlessCase& c = GetParam();
+    std::vector<std::string> said;
+    SetMessageCallback([](void* data, const char* m) {
+        ((std::vector<std::string>*)data)->push_back(m);
+    }, &said);
+    file = "/tmp/cardtestXXXXXX";
+    int fd = mkstemp(&file[0]);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(file) << c.scene;
+    const bool built = BuildScene(file.c_str());
+    SetMessageCallback(NULL, NULL);
+    std::string all;
+    for (const std::string& m : said)
+        all += m;
+    if (*c.complaint) {
+        EXPECT_FALSE(built) << c.what;
+        EXPECT_NE(all.find(c.complaint), std::string::npos) << c.what << ": " << all;
+        EXPECT_NE(all.find("Error reading scene file " + file), std::string::npos) << all;
+    } else {
+        EXPECT_TRUE(built) << c.what << ": " << all;
+        EXPECT_EQ(all, "") << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CardEndless, ::testing::Values(
+    EndlessCase{"a node inside itself",
+                "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } DEF silhouette Group { }\n"
+                "  DEF a Separator { Cube { } USE a } }\n",
+                "has a node that holds itself"},
+    EndlessCase{"a node inside its child",
+                "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } DEF silhouette Group { }\n"
+                "  DEF a Group { DEF b Separator { Group { USE a } } } }\n",
+                "has a node that holds itself"},
+    EndlessCase{"2^25 visits", doubling(25), "reaches more than 10000000 nodes"},
+    EndlessCase{"2^18 visits", doubling(18), ""}));
+
 TEST_F(Card, AfterAResetTheSameSceneMakesTheSameSnow)
 {
     const std::string scene = "#Inventor V2.1 ascii\n"

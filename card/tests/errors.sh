@@ -70,6 +70,8 @@ expect_exit "empty file" 1 "Error reading scene file $work/empty.iv" "$work/empt
 scene "$work/header.iv" ''
 expect_exit "header only" 1 'has no node named "dome"' "$work/header.iv"
 
+scene "$work/itself.iv" 'Separator { DEF dome Group { } DEF silhouette Group { } DEF a Separator { Cube { } USE a } }'
+expect_exit "a node inside itself" 1 "Error reading scene file $work/itself.iv" "$work/itself.iv"
 scene "$work/nodome.iv" 'Separator { DEF silhouette Group { } }'
 expect_exit "no dome" 1 "scene file $work/nodome.iv has no node named \"dome\"" "$work/nodome.iv"
 scene "$work/nosil.iv" 'Separator { DEF dome Group { } }'
