@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <unordered_map>
 #include <utility>
@@ -219,6 +220,85 @@ eased(float share, float steps)
     return 1.0f - std::pow(1.0f - share, steps);
 }
 
+// Whether an ASCII scene file uses a node inside the node's own
+// definition ("DEF a Group { ... USE a ... }").  The toolkit's reader
+// accepts that and makes a node that holds itself; and when the file then
+// goes wrong inside that node, the reader frees the node while still
+// reading it.  So such a file is refused before the reader sees it.  The
+// scan knows words, braces, strings and comments, and that a name refers
+// to its latest definition; binary and compressed files are left to the
+// check of the graph after reading.
+bool
+usesNodeInsideItself(std::istream& in)
+{
+    std::string header;
+    std::getline(in, header);
+    if (header.compare(0, 9, "#Inventor") != 0 || header.find("ascii") == std::string::npos)
+        return false;
+    std::vector<int> frames;                       // open braces, by frame number
+    std::unordered_map<std::string, int> latest;   // name: frame of its latest definition
+    std::vector<bool> open;                        // frame number: still open
+    std::vector<std::string> words;                // the last three words before a brace
+    bool using_ = false;
+    int c;
+    auto word = [&](const std::string& w) {
+        if (using_) {
+            using_ = false;
+            auto found = latest.find(w);
+            if (found != latest.end() && open[found->second])
+                return true;
+        }
+        using_ = w == "USE";
+        words.push_back(w);
+        if (words.size() > 3)
+            words.erase(words.begin());
+        return false;
+    };
+    while ((c = in.get()) != EOF) {
+        if (std::isspace(c) || c == ',' || c == '[' || c == ']')
+            continue;
+        if (c == '#') {
+            while ((c = in.get()) != EOF && c != '\n')
+                ;
+            continue;
+        }
+        if (c == '"') {
+            while ((c = in.get()) != EOF && c != '"')
+                if (c == '\\')
+                    in.get();
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        if (c == '{') {
+            const int frame = (int)open.size();
+            open.push_back(true);
+            frames.push_back(frame);
+            if (words.size() == 3 && words[0] == "DEF")
+                latest[words[1]] = frame;
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        if (c == '}') {
+            if (!frames.empty()) {
+                open[frames.back()] = false;
+                frames.pop_back();
+            }
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        std::string w(1, (char)c);
+        while ((c = in.peek()) != EOF && !std::isspace(c) &&
+               std::strchr("{}[],\"#", c) == NULL)
+            w += (char)in.get();
+        if (word(w))
+            return true;
+    }
+    return false;
+}
+
 // How many nodes one traversal of the graph below root visits (a node
 // used n times is visited n times, so a file of a few lines may reach
 // billions), counted up to maxTraversal + 1; -1 when a node holds itself,
@@ -332,6 +412,12 @@ ReadScene(const char* path)
     SoInput in;
     if (!in.openFile(path, TRUE)) {
         say("Can't open scene file %s\n", path);
+        return NULL;
+    }
+    std::ifstream text(path, std::ios::binary);
+    if (usesNodeInsideItself(text)) {
+        say("%s: scene file %s has a node that holds itself\n", cmdName.c_str(), path);
+        say("Error reading scene file %s\n", path);
         return NULL;
     }
     SoSeparator* scene = SoDB::readAll(&in);

@@ -12,6 +12,7 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoCallback.h>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -634,8 +636,73 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CardEndless, ::testing::Values(
                 "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } DEF silhouette Group { }\n"
                 "  DEF a Group { DEF b Separator { Group { USE a } } } }\n",
                 "has a node that holds itself"},
+    // The toolkit's reader would free the node while reading it.
+    EndlessCase{"a node inside itself, then a broken file",
+                "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } DEF silhouette Group { }\n"
+                "  DEF a Separator { Cube { } DEF b Group { USE a \xba\xba } } }\n",
+                "has a node that holds itself"},
+    // Names refer to their latest definition, strings and comments are
+    // not the file's words.
+    EndlessCase{"an inner node of the same name",
+                "#Inventor V2.1 ascii\nSeparator { DEF dome Group { } DEF silhouette Group { }\n"
+                "  DEF a Group { DEF a Cube { } USE a } USE a\n"
+                "  Info { string \"DEF b Group { USE b }\" } # DEF c Group { USE c\n"
+                "  DEF c Group { } }\n",
+                ""},
     EndlessCase{"2^25 visits", doubling(25), "reaches more than 10000000 nodes"},
     EndlessCase{"2^18 visits", doubling(18), ""}));
+
+TEST_F(Card, ABinarySceneWithANodeInsideItselfIsRefusedAsUnreadable)
+{
+    // Written by the toolkit as "DEF zq Cube, DEF aa Separator { USE zq }",
+    // then renamed in place so that the separator is zq and uses itself.
+    SoSeparator* scene = new SoSeparator;
+    scene->ref();
+    SoGroup* dome = new SoGroup;
+    dome->setName("dome");
+    scene->addChild(dome);
+    SoGroup* silhouette = new SoGroup;
+    silhouette->setName("silhouette");
+    scene->addChild(silhouette);
+    SoCube* cube = new SoCube;
+    cube->setName("zq");
+    scene->addChild(cube);
+    SoSeparator* holder = new SoSeparator;
+    holder->setName("aa");
+    holder->addChild(cube);
+    scene->addChild(holder);
+    SoOutput out;
+    out.setBinary(TRUE);
+    out.setBuffer(malloc(1024), 1024, realloc);
+    SoWriteAction write(&out);
+    write.apply(scene);
+    void* buffer;
+    size_t size;
+    out.getBuffer(buffer, size);
+    std::string bytes((const char*)buffer, size);
+    free(buffer);
+    scene->unref();
+    const size_t first = bytes.find("zq"), second = bytes.find("aa");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    bytes.replace(first, 2, "qq");
+    bytes.replace(second, 2, "zq");
+
+    std::vector<std::string> said;
+    SetMessageCallback([](void* data, const char* m) {
+        ((std::vector<std::string>*)data)->push_back(m);
+    }, &said);
+    file = "/tmp/cardtestXXXXXX";
+    int fd = mkstemp(&file[0]);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(file, std::ios::binary) << bytes;
+    EXPECT_FALSE(BuildScene(file.c_str()));
+    SetMessageCallback(NULL, NULL);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("has a node that holds itself"), std::string::npos) << said[0];
+    EXPECT_EQ(said[1], "Error reading scene file " + file + "\n");
+}
 
 TEST_F(Card, AfterAResetTheSameSceneMakesTheSameSnow)
 {
