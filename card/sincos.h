@@ -33,14 +33,20 @@ class SinCos {
             steps = wrap(steps);
         const int k = (int)steps;   // towards zero
         // The step within the turn, k modulo 4n rounded down (so also
-        // below zero).  The product is at most one off the quotient and
-        // costs a fraction of a division.
+        // below zero).  Within a turn either way, as the snow's angles
+        // are, that is k or k + 4n; beyond, the product is at most one off
+        // the quotient and costs a fraction of a division.
         const int turn = 4 * n;
-        int j = k - turn * (int)((double)k * perTurn);
-        if (j < 0)
-            j += turn;
-        else if (j >= turn)
-            j -= turn;
+        int j;
+        if (k > -turn && k < turn) {
+            j = k < 0 ? k + turn : k;
+        } else {
+            j = k - turn * (int)((double)k * perTurn);
+            if (j < 0)
+                j += turn;
+            else if (j >= turn)
+                j -= turn;
+        }
         s = sine[j];
         c = cosine[j];
     }
