@@ -58,6 +58,7 @@ expect_running() {
 good='Separator { DEF dome Group { } Cube { } DEF silhouette Group { } DEF flakes Callback { } }'
 
 DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect_exit "no display" 1 "no display to open a window on"
+DISPLAY=:59999 WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect_exit "no X server" 1 "no display to open a window on (cannot connect to :59999)"
 expect_exit "missing file" 1 "Can't open scene file $work/none.iv" "$work/none.iv"
 (cd "$work" && expect_exit "no argument, no ./card.iv" 1 "Can't open scene file ./card.iv")
 

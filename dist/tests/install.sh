@@ -89,6 +89,7 @@ for p in "${windowed[@]}"; do
     [[ -f $tree/share/icons/hicolor/scalable/apps/$p.svg ]] || fail "no scalable icon for $p"
 done
 for data in zembrel/linkagesResourceFile.iv zembrel/sounds/bell.aiff zembrel/examples/fourbar.iv \
+            zembrel/zembrel.help zembrel/examples/crank.iv \
             rinkduel/sounds/chant.aifc card/card.iv; do
     [[ -f $tree/share/inventorium/$data ]] || fail "data file $data is not installed"
 done

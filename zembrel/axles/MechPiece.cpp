@@ -223,24 +223,35 @@ MechPiece::connectFromEngine(SoEngineOutput* from, SoField* to)
 void
 MechPiece::disconnectField(SoField& field, SoField* from)
 {
+    // A field left as it stood when its source last changed, not as it
+    // was last read: written or drawn, it must show the geometry its
+    // connections give.
     if (!from) {
-        field.disconnect();
+        if (field.isConnected()) {
+            field.evaluate();
+            field.disconnect();
+        }
         return;
     }
     SoField* master = nullptr;
-    if (field.isConnectedFromField() && field.getConnectedField(master) && master == from)
+    if (field.isConnectedFromField() && field.getConnectedField(master) && master == from) {
+        field.evaluate();
         field.disconnect(from);
+    }
 }
 
 void
 MechPiece::makeNodeFieldStopNotifying(SoSFNode& partField)
 {
-    // The self-connection and its removal leave no connection behind; the
-    // end state that matters is: no notification, no connection, default.
+    // The end state of connecting the field from itself, disabling that
+    // connection and taking it away again (no notification, no connection,
+    // the connection flag off, marked as needing evaluation, default),
+    // reached without making the connection: the toolkit keeps the storage
+    // it gives a connected field for as long as the field lives, about
+    // 0.4 KB for every part field of every piece.
     partField.enableNotify(FALSE);
-    partField.connectFrom(&partField);
     partField.enableConnection(FALSE);
-    partField.disconnect();
+    partField.setDirty(TRUE);
     partField.setDefault(TRUE);
 }
 

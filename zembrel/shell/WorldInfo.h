@@ -19,6 +19,7 @@
 // and the pieces deleted so far, which Undelete brings back last first.
 
 #include "DraggerCallbacks.h"
+#include "PieceKinds.h"
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
@@ -76,6 +77,9 @@ class WorldInfo {
     // piece the world, twice: the second time every axle is listed, so
     // followers written before their leaders are linked too.
     void calculateAxleList();
+    // true while calculateAxleList gives the pieces the world: axles then
+    // leave fitting their chains to the end of it.
+    bool isRelinking() const { return relinking; }
     void addAxlesToList(MechPiece* piece);
     void removeAxlesFromList(MechPiece* piece);
 
@@ -84,14 +88,15 @@ class WorldInfo {
 
     // New pieces for the palette: made with fixed settings, put into the
     // table's active plane, appended to the scene and made current.
-    void addNewAxle();
-    void addNewRigidStrut();
-    void addNewDoubleStrut();
-    void addNewDoubleArrow();
-    void addNewBell();
-    void addNewArrow();
-    void addNewWheel();
-    void addNewRotorMotor();
+    void addNew(PieceKinds::Kind kind);
+    void addNewAxle() { addNew(PieceKinds::axle); }
+    void addNewRigidStrut() { addNew(PieceKinds::rigidStrut); }
+    void addNewDoubleStrut() { addNew(PieceKinds::doubleStrut); }
+    void addNewDoubleArrow() { addNew(PieceKinds::doubleArrow); }
+    void addNewBell() { addNew(PieceKinds::bell); }
+    void addNewArrow() { addNew(PieceKinds::arrow); }
+    void addNewWheel() { addNew(PieceKinds::wheel); }
+    void addNewRotorMotor() { addNew(PieceKinds::rotorMotor); }
 
     void setCurrentPiece(MechPiece* piece);
     void deleteCurrentPiece();
@@ -111,6 +116,13 @@ class WorldInfo {
     void expandTableTopToFitScene(bool includeShadow);
     void constrainTableTopToFitScene(bool includeShadow);
 
+    // Every edit of the user's that completes passes here: a piece added,
+    // deleted or brought back, a new scene, an axle let go after a drag.
+    // One callback may follow them (an undo history, for one).
+    typedef void EditCB(void* data, WorldInfo* world);
+    void setEditCallback(EditCB* callback, void* data);
+    void editCompleted();
+
     static void activePlaneDraggerCB(void* world, SoDragger* dragger);
     static void bottomDraggerCB(void* world, SoDragger* dragger);
     static void mousePressCB(void* world, SoEventCallback* node);
@@ -118,10 +130,6 @@ class WorldInfo {
     // The shadow plane and the axles' floors lie this far above the
     // table's bottom.
     static constexpr float floorOffset = 0.05f;
-
-    // One setting of a new piece (a field string for a part, or for the
-    // piece itself).
-    struct PieceSetting;
 
   private:
     // Members, in order of construction.
@@ -140,14 +148,14 @@ class WorldInfo {
     SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
     MechPiece* currentPiece;        // not referenced
     SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+    bool relinking;
+    EditCB* editCallback;
+    void* editCallbackData;
 
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the
     // creation reference of `piece`.
     void placeNewPiece(MechPiece* piece);
-    // Makes a piece of the named class and applies its settings; null if
-    // the class is not registered.
-    MechPiece* makePiece(const char* className, const PieceSetting* settings);
     void fitTableTop(const SbBox3f& smallest, bool includeShadow);
     // Takes a node out of its group in the scene; false if it is not a
     // child of a group there.

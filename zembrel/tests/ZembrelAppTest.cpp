@@ -152,6 +152,15 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     const std::string good = write("good.iv", "#Inventor V2.1 ascii\nCube {}\n");
     const std::string bad = write("bad.iv", "#Inventor V2.1 ascii\nCube { width }\n");
     const std::string notInventor = write("text.iv", "just some words\n");
+    // The binary header and a body of noise: the toolkit reads it as an
+    // empty scene, complaining as it goes.
+    std::string noise = "#Inventor V2.1 binary\n";
+    unsigned int seed = 12345;
+    for (int i = 0; i < 2000; i++) {
+        seed = seed * 1103515245u + 12345u;
+        noise += char(seed >> 16);
+    }
+    const std::string brokenBinary = write("broken.iv", noise);
     const std::string missing = dir + "/missing.iv";
     // unreadable: a file that exists could not be read (so a Save must
     // not write over it); a missing file is simply new.
@@ -168,21 +177,23 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         {{missing, good}, "Error opening file " + missing + "\n", false},
         {{good, bad}, "Error reading file " + bad + "\n", true},
         {{notInventor, good}, "Error reading file " + notInventor + "\n", true},
+        {{brokenBinary}, "Error reading file " + brokenBinary + "\n", true},
+        {{good, brokenBinary}, "Error reading file " + brokenBinary + "\n", true},
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
-        ZembrelApp::sceneFileUnreadable = !c.unreadable;
+        ZembrelApp::lastReadUnreadable = !c.unreadable;
         EXPECT_EQ(read(c.names, scene), "Reading file(s)...\n" + c.message) << c.names[0];
         EXPECT_EQ(scene, nullptr);
-        EXPECT_EQ(ZembrelApp::sceneFileUnreadable, c.unreadable) << c.names[0];
+        EXPECT_EQ(ZembrelApp::lastReadUnreadable, c.unreadable) << c.names[0];
         if (scene)
             scene->unref();
     }
     SoSeparator* scene = nullptr;
-    ZembrelApp::sceneFileUnreadable = true;
+    ZembrelApp::lastReadUnreadable = true;
     read({good}, scene);
     ASSERT_NE(scene, nullptr);
-    EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
+    EXPECT_FALSE(ZembrelApp::lastReadUnreadable);
     scene->unref();
 }
 
@@ -210,6 +221,17 @@ TEST_F(ZembrelAppTest, OneFileIsReadWhole)
     ASSERT_EQ(scene->getNumChildren(), 2);
     EXPECT_TRUE(scene->getChild(1)->isOfType(SoSphere::getClassTypeId()));
     EXPECT_EQ(scene->getRefCount(), 1);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, ABinaryFileWithNoNodesIsAnEmptySceneNotAnError)
+{
+    const std::string empty = write("empty.iv", "#Inventor V2.1 binary\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({empty}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getNumChildren(), 0);
+    EXPECT_FALSE(ZembrelApp::lastReadUnreadable);
     scene->unref();
 }
 
