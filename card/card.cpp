@@ -4,6 +4,7 @@
 
 #include "DataFile.h"
 #include "DisplayCheck.h"
+#include "SceneInput.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -232,10 +233,10 @@ BuildScene(const char* path)
     mouse->addEventCallback(SoLocation2Event::getClassTypeId(), HandleMouse, NULL);
     root->addChild(mouse);
 
-    SoInput in;
+    SceneInput in;
     if (!in.openFile(path, TRUE))
         fail("Can't open scene file %s\n", path);
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     if (scene == NULL)
         fail("Error reading scene file %s\n", path);
     root->addChild(scene);

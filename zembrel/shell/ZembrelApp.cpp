@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "Logo.h"
 #include "OverlayDrawing.h"
+#include "SceneInput.h"
 #include "WorldInfo.h"
 
 #include <Inventor/SoDB.h>
@@ -149,7 +150,7 @@ ZembrelApp::parseCommandLine(int argc, char** argv)
 void
 ZembrelApp::readResources()
 {
-    SoInput in;
+    SceneInput in;
     // The working directory and the toolkit's search folders come first,
     // then the program's data folders.
     SbBool found = in.openFile(resourceFileName, TRUE);
@@ -164,7 +165,7 @@ ZembrelApp::readResources()
                              "linkagesResourceFile.iv was not found\n");
         return;
     }
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     in.closeFile();
     if (scene == NULL) {
         std::fprintf(stderr, "ERROR in readResources \n");
@@ -194,9 +195,9 @@ ZembrelApp::readSceneFiles(int count, char** names)
             return NULL;
         }
         searchFolderOf(name);
-        SoInput in;
+        SceneInput in;
         in.setFilePointer(file);
-        SoSeparator* scene = SoDB::readAll(&in);
+        SoSeparator* scene = in.readAll();
         if (scene == NULL)
             std::fprintf(stderr, "Error reading file %s\n", name);
         std::fclose(file);
@@ -216,14 +217,14 @@ ZembrelApp::readSceneFiles(int count, char** names)
             return NULL;
         }
         searchFolderOf(name);
-        SoInput in;
+        SceneInput in;
         in.setFilePointer(file);
         // A file that is not an Inventor file reads as nothing at all;
         // that is an error as much as a broken node is.
         SbBool ok = in.isValidFile();
         while (ok) {
             SoNode* node = NULL;
-            ok = SoDB::read(&in, node);
+            ok = in.readNode(node);
             if (!ok || node == NULL)
                 break;
             scene->addChild(node);

@@ -152,6 +152,14 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     const std::string good = write("good.iv", "#Inventor V2.1 ascii\nCube {}\n");
     const std::string bad = write("bad.iv", "#Inventor V2.1 ascii\nCube { width }\n");
     const std::string notInventor = write("text.iv", "just some words\n");
+    // A binary scene whose colour list claims 2^31 - 1 values in a file of
+    // 88 bytes: the toolkit alone would try to size the list for ever.
+    const std::string hostile = write("count.iv", std::string(
+        "#Inventor V2.1 binary  \n"
+        "\0\0\0\x09" "BaseColor\0\0\0" "\0\0\0\0" "\0\0\0\x01"
+        "\0\0\0\x03" "rgb\0" "\x7f\xff\xff\xff"
+        "\x3f\x80\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x3f\x80\0\0" "\0\0\0\0"
+        "\0\0\0\0", 88));
     const std::string missing = dir + "/missing.iv";
     // unreadable: a file that exists could not be read (so a Save must
     // not write over it); a missing file is simply new.
@@ -168,6 +176,8 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         {{missing, good}, "Error opening file " + missing + "\n", FALSE},
         {{good, bad}, "Error reading file " + bad + "\n", TRUE},
         {{notInventor, good}, "Error reading file " + notInventor + "\n", TRUE},
+        {{hostile}, "Error reading file " + hostile + "\n", TRUE},
+        {{good, hostile}, "Error reading file " + hostile + "\n", TRUE},
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
