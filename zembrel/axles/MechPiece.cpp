@@ -174,6 +174,18 @@ MechPiece::addWriteReference(SoOutput* out, SbBool isFromField)
     inherited::addWriteReference(out, isFromField);
 }
 
+SbBool
+MechPiece::readInstance(SoInput* in, unsigned short flags)
+{
+    // Down before the toolkit asks, so that it finds them down and leaves
+    // them so when it is done.
+    setUpConnections(FALSE);
+    SbBool ok = inherited::readInstance(in, flags);
+    if (ok)
+        setUpConnections(TRUE);
+    return ok;
+}
+
 void
 MechPiece::write(SoWriteAction* action)
 {

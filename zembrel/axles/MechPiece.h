@@ -70,6 +70,11 @@ class MechPiece : public SoInteractionKit {
     virtual void write(SoWriteAction* action) override;
     virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
 
+    // Connections go back up only after a read that succeeded.  The
+    // toolkit restores them after a failed read too, on a kit whose parts
+    // were read in part; making a part of such a kit corrupts memory.
+    virtual SbBool readInstance(SoInput* in, unsigned short flags) override;
+
     // Connection helpers used by every piece and dragger class.
     static void connectFromField(SoField* from, SoField* to);
     static void connectFromEngine(SoEngineOutput* from, SoField* to);

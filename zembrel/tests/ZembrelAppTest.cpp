@@ -160,6 +160,11 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         "\0\0\0\x03" "rgb\0" "\x7f\xff\xff\xff"
         "\x3f\x80\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x3f\x80\0\0" "\0\0\0\0"
         "\0\0\0\0", 88));
+    // A piece whose part is of a type nobody knows: read in part, it must
+    // not set up its connections.
+    const std::string misspelt = write("misspelt.iv",
+        "#Inventor V2.1 ascii\nSeparator { Wheel { offsetAngleRotator Rotation { }\n"
+        "  rotatorRing RotateDiskDragger { } sizingRing Scale2UniformDragger { } } Cube { } }\n");
     const std::string missing = dir + "/missing.iv";
     // unreadable: a file that exists could not be read (so a Save must
     // not write over it); a missing file is simply new.
@@ -177,6 +182,7 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         {{good, bad}, "Error reading file " + bad + "\n", TRUE},
         {{notInventor, good}, "Error reading file " + notInventor + "\n", TRUE},
         {{hostile}, "Error reading file " + hostile + "\n", TRUE},
+        {{misspelt}, "Error reading file " + misspelt + "\n", TRUE},
         {{good, hostile}, "Error reading file " + hostile + "\n", TRUE},
     };
     for (Case& c : cases) {
