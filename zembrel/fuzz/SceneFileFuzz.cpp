@@ -13,11 +13,13 @@
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/lists/SbStringList.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -29,12 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// The file name has no folder, so the reads add nothing to the search path.
-const char* const inputName = "input.iv";
+// Each input is written to this file in a folder of its own.
+std::string inputFolder;
+std::string inputName;
 
 // The toolkit's complaints about the file are expected and many.
 void
@@ -49,11 +51,31 @@ setUp()
     SoReadError::setHandlerCallback(quiet, nullptr);
     SoDebugError::setHandlerCallback(quiet, nullptr);
     // The parts resource file lives beside the program's sources.
-    if (chdir(ZEMBREL_SOURCE_DIR) == 0)
-        ZembrelApp::readResources();
+    SoInput::addDirectoryFirst(ZEMBREL_SOURCE_DIR);
+    ZembrelApp::readResources();
+    SoInput::removeDirectory(ZEMBREL_SOURCE_DIR);
     char folder[] = "/tmp/zembrel-scene-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0)
+    if (mkdtemp(folder) == nullptr)
         std::abort();
+    inputFolder = folder;
+    inputName = inputFolder + "/input.iv";
+}
+
+// Each read puts the file's folder first in the search path; one input's
+// reads must not pile up there for the next.
+void
+forgetInputFolder()
+{
+    for (;;) {
+        const SbStringList& folders = SoInput::getDirectories();
+        bool found = false;
+        for (int i = 0; i < folders.getLength(); i++)
+            if (*folders[i] == SbString(inputFolder.c_str()))
+                found = true;
+        if (!found)
+            return;
+        SoInput::removeDirectory(inputFolder.c_str());
+    }
 }
 
 void
@@ -161,15 +183,15 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool ready = (setUp(), true);
     (void)ready;
 
-    FILE* file = std::fopen(inputName, "wb");
+    FILE* file = std::fopen(inputName.c_str(), "wb");
     if (file == nullptr)
         std::abort();
     if (size > 0)
         std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    char name[] = "input.iv";
-    char* names[2] = {name, name};
+    std::string name = inputName;
+    char* names[2] = {&name[0], &name[0]};
     // The same file twice is the form that reads node by node.
     SoSeparator* twice = ZembrelApp::readSceneFiles(2, names);
     if (twice != nullptr) {
@@ -177,6 +199,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         twice->unref();
     }
     SoSeparator* scene = ZembrelApp::readSceneFiles(1, names);
+    forgetInputFolder();
     if (scene == nullptr)
         return 0;
 
