@@ -29,6 +29,10 @@ static const float robotWantedSpeed = 60.0f;
 static const float robotAimBehind = 3.0f;
 static const float robotShotFactor = 3.3333333f;
 static const float robotGunHeight = 2.0f;
+// How far off the ice a shot may start, and how far from the server's
+// time its stamp may be (a player's estimate of the server's clock).
+static const float shotPlaceTolerance = 5.0f;
+static const double shotTimeTolerance = 1.0;
 
 // The direction of v, or of fallback when v has no length.
 static SbVec2f
@@ -380,6 +384,14 @@ Server::shotFired(const Shot& shot)
     if (simulation.getNumShots(shot.playerId) >= maxShotsInFlight)
         return;
     if (simulation.getPuck() == nullptr)
+        return;
+    // A shot starts on the ice (guns stand at the end walls) and close to
+    // the server's present: one from far away or far in the past or
+    // future would fly where no record can carry it, and move the puck to
+    // its time.
+    if (std::fabs(shot.position[0]) > Rink::sideWallX + shotPlaceTolerance ||
+        std::fabs(shot.position[1]) > Rink::endWallY + shotPlaceTolerance ||
+        std::fabs((shot.time - clock->now()).getValue()) > shotTimeTolerance)
         return;
     simulation.addShot(shot.playerId, new ShotData(shot.position, shot.direction, shot.time));
     updateState();

@@ -429,6 +429,29 @@ TEST_F(ServerTest, NoMoreThanSevenShotsFlyPerPlayer)
     EXPECT_EQ(server->getSimulation().getNumShots(0), 7);
 }
 
+TEST_F(ServerTest, AShotFromOffTheIceOrFarFromTheServersTimeIsIgnored)
+{
+    onManualClock();
+    auto alice = joined("alice", 0);
+    const double now = clock.now().getValue();
+    struct {
+        float x, y;
+        double time;
+        int flying;
+    } shots[] = {
+        {0, -80, now + 10, 0},      // from the future: would move the puck there
+        {0, -80, now - 1000, 0},    // from long ago
+        {500, -80, now, 0},         // off the ice at the side
+        {0, -9000, now, 0},         // far behind the end wall
+        {0, -90, now - 0.5, 1},     // from the player's end, a moment ago
+    };
+    for (auto& shot : shots) {
+        alice->shoot(0, shot.x, shot.y, 0, 100, shot.time);
+        alice->collect(0.05);
+        EXPECT_EQ(server->getSimulation().getNumShots(0), shot.flying) << shot.x << " " << shot.y;
+    }
+}
+
 TEST_F(ServerTest, TheRobotShootsThePuckTowardThePlayersGoal)
 {
     auto alice = joined("alice", 0);   // the robot is player 1, at y = +90
