@@ -79,9 +79,9 @@ build(int pieces)
         Axle* start = d->getStrut1()->getOriginAxle();
         Axle* end = d->getStrut2()->getEndPointAxle();
         Wheel* w = m.wheels[i % wheels];
-        start->follow(w->getInertAxle(), FALSE);
+        start->follow(w->getInertAxle(), Axle::followIfNew);
         if (i + 1 < wheels)
-            end->follow(m.wheels[i + 1]->getOriginAxle(), FALSE);
+            end->follow(m.wheels[i + 1]->getOriginAxle(), Axle::followIfNew);
         else
             end->origin = SbVec3f((i + 1) * kSpacing, 1.5f, 0);
     }

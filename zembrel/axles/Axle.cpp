@@ -4,7 +4,8 @@
 #include "AxleLeg.h"
 #include "AxlePin.h"
 #include "AxleShaft.h"
-#include "AxleWorld.h"
+#include "TableTop.h"
+#include "WorldInfo.h"
 
 #include "Sound.h"
 
@@ -100,9 +101,6 @@ Axle::Axle()
 
     setResources();
 
-    callbackShaft = nullptr;
-    callbackLeg = nullptr;
-    callbackPin = nullptr;
     lastDepth = 0.0f;
     shaftDepthSensor = new SoFieldSensor(Axle::axleFieldSensorCB, this);
     shaftDepthSensor->setPriority(0);
@@ -126,7 +124,7 @@ Axle::~Axle()
         if (i >= 0)
             list->remove(i);
     }
-    setUpFollowConnections(0);
+    setUpFollowConnections(false);
     registerDraggerCallbacks(FALSE);
     delete followers;
     followEngine->unref();
@@ -194,7 +192,7 @@ Axle::setUpConnections(SbBool onOff, SbBool doItAlways)
         shaftDepthSensor->attach(&shaftZDepth);
 
     tellLeaderToUpdateFollowers();
-    follow(getLeader(), TRUE);
+    follow(getLeader(), followAlways);
 
     connectionsSetUp = TRUE;
     return FALSE;
@@ -218,7 +216,7 @@ Axle::undoConnections(int)
         if (i >= 0)
             list->remove(i);
     }
-    setUpFollowConnections(0);
+    setUpFollowConnections(false);
     registerDraggerCallbacks(FALSE);
 
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft)) {
@@ -246,51 +244,25 @@ Axle::undoConnections(int)
 void
 Axle::registerDraggerCallbacks(SbBool onOff)
 {
-    if (callbackShaft) {
-        callbackShaft->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackShaft->removeValueChangedCallback(Axle::shaftMovedCB, this);
-        callbackShaft->removeFinishCallback(Axle::shaftFinishCB, this);
-        callbackShaft->unref();
-        callbackShaft = nullptr;
-    }
-    if (callbackLeg) {
-        callbackLeg->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackLeg->removeValueChangedCallback(Axle::legMovedCB, this);
-        callbackLeg->removeFinishCallback(Axle::legFinishCB, this);
-        callbackLeg->unref();
-        callbackLeg = nullptr;
-    }
-    if (callbackPin) {
-        callbackPin->removeStartCallback(Axle::subDraggerStartCB, this);
-        callbackPin->removeStartCallback(Axle::pinStartCB, this);
-        callbackPin->removeValueChangedCallback(Axle::pinMovedCB, this);
-        callbackPin->removeFinishCallback(Axle::pinFinishCB, this);
-        callbackPin->unref();
-        callbackPin = nullptr;
-    }
+    draggerCallbacks.removeAll();
     if (!onOff)
         return;
+    typedef DraggerCallbacks C;
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft)) {
-        s->addStartCallback(Axle::subDraggerStartCB, this);
-        s->addValueChangedCallback(Axle::shaftMovedCB, this);
-        s->addFinishCallback(Axle::shaftFinishCB, this);
-        callbackShaft = s;
-        s->ref();
+        draggerCallbacks.add(s, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(s, C::valueChanged, Axle::shaftMovedCB);
+        draggerCallbacks.add(s, C::finish, Axle::shaftFinishCB);
     }
     if (AxleLeg* l = SO_CHECK_ANY_PART(this, "leg", AxleLeg)) {
-        l->addStartCallback(Axle::subDraggerStartCB, this);
-        l->addValueChangedCallback(Axle::legMovedCB, this);
-        l->addFinishCallback(Axle::legFinishCB, this);
-        callbackLeg = l;
-        l->ref();
+        draggerCallbacks.add(l, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(l, C::valueChanged, Axle::legMovedCB);
+        draggerCallbacks.add(l, C::finish, Axle::legFinishCB);
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin)) {
-        p->addStartCallback(Axle::subDraggerStartCB, this);
-        p->addStartCallback(Axle::pinStartCB, this);
-        p->addValueChangedCallback(Axle::pinMovedCB, this);
-        p->addFinishCallback(Axle::pinFinishCB, this);
-        callbackPin = p;
-        p->ref();
+        draggerCallbacks.add(p, C::start, Axle::subDraggerStartCB);
+        draggerCallbacks.add(p, C::start, Axle::pinStartCB);
+        draggerCallbacks.add(p, C::valueChanged, Axle::pinMovedCB);
+        draggerCallbacks.add(p, C::finish, Axle::pinFinishCB);
     }
 }
 
@@ -325,23 +297,23 @@ Axle::setDefaultOnNonWritingFields()
 
 // ---- handles --------------------------------------------------------------
 
-int
+bool
 Axle::isDraggable()
 {
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft))
         if (s->isDraggable())
-            return TRUE;
+            return true;
     if (AxleLeg* l = SO_CHECK_ANY_PART(this, "leg", AxleLeg))
         if (l->isDraggable())
-            return TRUE;
+            return true;
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))
         if (p->isDraggable())
-            return TRUE;
-    return FALSE;
+            return true;
+    return false;
 }
 
 void
-Axle::setDraggable(int flag)
+Axle::setDraggable(bool flag)
 {
     if (AxleShaft* s = SO_CHECK_ANY_PART(this, "shaft", AxleShaft))
         s->setDraggable(flag);
@@ -351,34 +323,34 @@ Axle::setDraggable(int flag)
         p->setDraggable(flag);
 }
 
-int
+bool
 Axle::isShowingParts()
 {
     SoSwitch* assembly = SO_CHECK_ANY_PART(this, "shaftAssemblySwitch", SoSwitch);
     if (assembly && assembly->whichChild.getValue() == SO_SWITCH_ALL)
-        return TRUE;
+        return true;
     SoSwitch* pins = SO_CHECK_ANY_PART(this, "pinSwitch", SoSwitch);
     return pins && pins->whichChild.getValue() == SO_SWITCH_ALL;
 }
 
 void
-Axle::setShowingParts(int flag)
+Axle::setShowingParts(bool flag)
 {
     const int which = flag ? SO_SWITCH_ALL : SO_SWITCH_NONE;
     setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), which);
     setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), which);
 }
 
-int
+bool
 Axle::isWithLegs()
 {
     return SO_CHECK_ANY_PART(this, "leg", AxleLeg) != nullptr;
 }
 
 void
-Axle::setWithLegs(int flag)
+Axle::setWithLegs(bool flag)
 {
-    if ((flag != 0) == (isWithLegs() != 0))
+    if (flag == isWithLegs())
         return;
     // The old leg's connections and callbacks go before the leg does.
     setUpConnections(FALSE, FALSE);
@@ -432,18 +404,17 @@ Axle::setZPlane(float z)
         if (f && f->getValue()[2] != z)
             f->setValue(o);
     }
-    adjustShaftZMinMax(1, 1);
+    adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 void
 Axle::setWorld(WorldInfo* w)
 {
     inherited::setWorld(w);
-    float bottom = 0.0f;
-    if (w && AxleWorld::tableBottom(w, bottom))
-        floorHeight = bottom;
+    if (w && w->getTableTop())
+        floorHeight = w->getTableTop()->bottom.getValue();
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 1);
+    adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 SbPList*
@@ -460,7 +431,7 @@ void
 Axle::undoAxleDependencies()
 {
     transferFollowers(getLeader());
-    follow(nullptr, FALSE);
+    follow(nullptr, followIfNew);
 }
 
 // ---- following --------------------------------------------------------------
@@ -480,16 +451,16 @@ Axle::getLeader()
     return leaderOf();
 }
 
-SbBool
+bool
 Axle::chainReaches(const Axle* from) const
 {
     const Axle* a = from;
     for (int steps = 0; a && steps < maxChainLength; steps++) {
         if (a == this)
-            return TRUE;
+            return true;
         a = a->leaderOf();
     }
-    return FALSE;
+    return false;
 }
 
 void
@@ -542,17 +513,17 @@ Axle::topLeader()
     return a;
 }
 
-int
-Axle::follow(Axle* leader, int force)
+bool
+Axle::follow(Axle* leader, FollowMode mode)
 {
     Axle* old = getLeader();
-    if (leader == old && !force)
-        return 0;
+    if (leader == old && mode == followIfNew)
+        return false;
     // Following an axle that (through its leaders) follows this one would
     // close a loop; the dragging rules never ask for it.
     if (leader && chainReaches(leader)) {
         std::fprintf(stderr, "zembrel: an axle cannot follow an axle that follows it\n");
-        return 0;
+        return false;
     }
 
     // The old leader may be held by nothing but leadingAxle.
@@ -564,28 +535,28 @@ Axle::follow(Axle* leader, int force)
 
     if (old && old != leader) {
         old->tellLeaderToUpdateFollowers();
-        old->adjustShaftZMinMax(1, 0);
+        old->adjustShaftZMinMax(upTheChain, evenIfUnmoved);
     }
 
     if (leader) {
-        setUpFollowConnections(1);
+        setUpFollowConnections(true);
         setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), SO_SWITCH_NONE);
         setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), SO_SWITCH_ALL);
     } else {
-        setUpFollowConnections(0);
+        setUpFollowConnections(false);
         setSwitchValue(SO_GET_ANY_PART(this, "shaftAssemblySwitch", SoSwitch), SO_SWITCH_ALL);
         setSwitchValue(SO_GET_ANY_PART(this, "pinSwitch", SoSwitch), SO_SWITCH_NONE);
     }
 
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 0);
+    adjustShaftZMinMax(upTheChain, evenIfUnmoved);
     if (old)
         old->unref();
-    return 1;
+    return true;
 }
 
 void
-Axle::setUpFollowConnections(int onOff)
+Axle::setUpFollowConnections(bool onOff)
 {
     Axle* leader = getLeader();
     if (onOff) {
@@ -617,11 +588,11 @@ Axle::findAxleToFollow()
     if (!world || !(d > 0.0f))
         return getLeader();
 
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     MechPiece* myOwner = nullptr;
     for (int i = 0; i < n; i++) {
-        if (AxleWorld::axleAt(world, i) == this) {
-            myOwner = AxleWorld::ownerAt(world, i);
+        if (world->getAxle(i) == this) {
+            myOwner = world->getAxleOwner(i);
             break;
         }
     }
@@ -630,7 +601,7 @@ Axle::findAxleToFollow()
     Axle* best = nullptr;
     float bestDepthDiff = 500000.0f;
     for (int i = 0; i < n; i++) {
-        Axle* c = AxleWorld::axleAt(world, i);
+        Axle* c = world->getAxle(i);
         if (!c || c == this || c->leadingAxle.getValue() != nullptr)
             continue;
         // A piece's hidden helper axles (a double arrow's direction points,
@@ -647,7 +618,7 @@ Axle::findAxleToFollow()
         const float depthDiff = std::fabs(p[2] - q[2]);
         if (best && !(depthDiff < bestDepthDiff))
             continue;
-        if (myOwner && AxleWorld::ownerAt(world, i) == myOwner)
+        if (myOwner && world->getAxleOwner(i) == myOwner)
             continue;
         best = c;
         bestDepthDiff = depthDiff;
@@ -655,15 +626,15 @@ Axle::findAxleToFollow()
     return best;
 }
 
-int
+bool
 Axle::isPinReadyToUnlock()
 {
     const float d = pinActivationDist.getValue();
     if (!(d > 0.0f))
-        return FALSE;
+        return false;
     AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin);
     if (!p)
-        return FALSE;
+        return false;
     return d < std::fabs(p->translation.getValue()[0]);
 }
 
@@ -679,9 +650,9 @@ Axle::updateRecursiveFollowersList()
     followers->truncate(0);
     if (!world)
         return;
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     for (int i = 0; i < n; i++) {
-        Axle* a = AxleWorld::axleAt(world, i);
+        Axle* a = world->getAxle(i);
         if (!a)
             continue;
         Axle* up = a->leaderOf();
@@ -706,18 +677,18 @@ Axle::transferFollowers(Axle* newLeader)
 {
     if (!world)
         return;
-    const int n = AxleWorld::axleCount(world);
+    const int n = world->getNumAxles();
     for (int i = 0; i < n; i++) {
-        Axle* a = AxleWorld::axleAt(world, i);
+        Axle* a = world->getAxle(i);
         if (a && a != this && a->leaderOf() == this)
-            a->follow(newLeader, FALSE);
+            a->follow(newLeader, followIfNew);
     }
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(1, 0);
+    adjustShaftZMinMax(upTheChain, evenIfUnmoved);
 }
 
 void
-Axle::adjustShaftZMinMax(int propagate, int onlyIfMoved)
+Axle::adjustShaftZMinMax(ShaftPropagation propagate, DepthCondition condition)
 {
     // The walk up the chain is recursive; a loop made at run time must not
     // turn it into endless recursion.
@@ -735,9 +706,9 @@ Axle::adjustShaftZMinMax(int propagate, int onlyIfMoved)
     if (leader) {
         lo = -reach;
         hi = reach;
-        if (propagate == 1 && (moved || !onlyIfMoved)) {
+        if (propagate == upTheChain && (moved || condition == evenIfUnmoved)) {
             depth++;
-            leader->adjustShaftZMinMax(1, 0);
+            leader->adjustShaftZMinMax(upTheChain, evenIfUnmoved);
             depth--;
         }
     } else {
@@ -780,7 +751,7 @@ Axle::play(int effect)
 }
 
 void
-Axle::setFeedback(int which)
+Axle::setFeedback(Feedback which)
 {
     setSwitchValue(SO_GET_ANY_PART(this, "feedbackSwitch", SoSwitch), which);
 }
@@ -837,7 +808,7 @@ Axle::pinFinishCB(void* axle, SoDragger* d)
 void
 Axle::axleFieldSensorCB(void* axle, SoSensor*)
 {
-    static_cast<Axle*>(axle)->adjustShaftZMinMax(1, 1);
+    static_cast<Axle*>(axle)->adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
 
 void
@@ -888,7 +859,7 @@ Axle::draggerFinished(SoDragger* d)
     Axle* c = findAxleToFollow();
     if (c != getLeader()) {
         play(Sound::CONNECTED);
-        follow(c, FALSE);
+        follow(c, followIfNew);
     }
 }
 
@@ -910,7 +881,7 @@ Axle::pinFinished(SoDragger*)
 {
     setFeedback(noFeedback);
     if (isPinReadyToUnlock()) {
-        follow(nullptr, FALSE);
+        follow(nullptr, followIfNew);
         play(Sound::DISCONNECTED);
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))

@@ -34,6 +34,7 @@
 // pinZRotOffset, pinActivationDist, canFollowRot and leadingAxle; the
 // handles and the follow connections are rebuilt when it is read.
 
+#include "DraggerCallbacks.h"
 #include "MechPiece.h"
 
 #include <Inventor/fields/SoSFBool.h>
@@ -82,15 +83,27 @@ class Axle : public MechPiece {
     SoSFNode leadingAxle;
 
     // Feedback switch values.
-    enum { noFeedback = -1, movingFeedbackChild = 0, connectFeedbackChild = 1,
-           disconnectFeedbackChild = 2 };
+    enum Feedback { noFeedback = -1, movingFeedbackChild = 0, connectFeedbackChild = 1,
+                    disconnectFeedbackChild = 2 };
 
-    int isDraggable();
-    void setDraggable(int flag);
-    int isShowingParts();
-    void setShowingParts(int flag);
-    int isWithLegs();
-    void setWithLegs(int flag);
+    // Whether follow() does anything when asked to follow the leader the
+    // axle has already: followAlways sets the follow connections and the
+    // shown parts up again.
+    enum FollowMode { followIfNew, followAlways };
+
+    // Which shafts adjustShaftZMinMax fits: this axle's alone, or also
+    // those of its leaders up the chain.
+    enum ShaftPropagation { thisShaftOnly, upTheChain };
+    // Whether the leaders are fitted whatever the depth, or only when this
+    // axle's depth has changed since it was last fitted.
+    enum DepthCondition { evenIfUnmoved, onlyIfMoved };
+
+    bool isDraggable();
+    void setDraggable(bool flag);
+    bool isShowingParts();
+    void setShowingParts(bool flag);
+    bool isWithLegs();
+    void setWithLegs(bool flag);
 
     void addShaftStartCallback(SoDraggerCB* cb, void* data = nullptr);
     void removeShaftStartCallback(SoDraggerCB* cb, void* data = nullptr);
@@ -99,15 +112,16 @@ class Axle : public MechPiece {
 
     // Following.
     Axle* getLeader();
-    int follow(Axle* leader, int force);
+    // Follows `leader` (null: none); TRUE when something was done.
+    bool follow(Axle* leader, FollowMode mode);
     Axle* findAxleToFollow();
-    int isPinReadyToUnlock();
-    void setUpFollowConnections(int onOff);
+    bool isPinReadyToUnlock();
+    void setUpFollowConnections(bool onOff);
     void tellLeaderToUpdateFollowers();
     void updateRecursiveFollowersList();
     SbPList* getRecursiveFollowersList();  // Axle*, owned by the axle
     void transferFollowers(Axle* newLeader);
-    void adjustShaftZMinMax(int propagate, int onlyIfMoved);
+    void adjustShaftZMinMax(ShaftPropagation propagate, DepthCondition condition);
 
     // The piece protocol.
     virtual void setZPlane(float z) override;
@@ -147,13 +161,13 @@ class Axle : public MechPiece {
     void draggerFinished(SoDragger* d);
     void pinMoved(SoDragger* d);
     void pinFinished(SoDragger* d);
-    void setFeedback(int which);
+    void setFeedback(Feedback which);
     void play(int effect);
 
     // The leader, or null when leadingAxle holds no axle.
     Axle* leaderOf() const;
     // TRUE when starting at `from` and walking the leaders meets this axle.
-    SbBool chainReaches(const Axle* from) const;
+    bool chainReaches(const Axle* from) const;
     // Clears a leadingAxle written by hand that is no axle or that closes
     // a loop of leaders back to this axle.
     void breakBadLeader();
@@ -161,11 +175,8 @@ class Axle : public MechPiece {
     static void keepUntilLater(SoNode* node);
     Axle* topLeader();
 
-    // The draggers the axle's callbacks are registered on, referenced:
-    // callbacks are removed exactly from where they were added.
-    AxleShaft* callbackShaft;
-    AxleLeg* callbackLeg;
-    AxlePin* callbackPin;
+    // The axle's callbacks on its shaft, leg and pin.
+    DraggerCallbacks draggerCallbacks{this};
 
     SoFieldSensor* shaftDepthSensor;
     AxleFollowEngine* followEngine;

@@ -25,16 +25,16 @@ resource(const char* name)
     return SoNode::getByName(name);
 }
 
-int
+bool
 allowsDragging(const SoPickStyle* style)
 {
     if (!style)
-        return TRUE;
+        return true;
     return style->style.getValue() != SoPickStyle::UNPICKABLE;
 }
 
 void
-setDragging(SoPickStyle* style, int flag)
+setDragging(SoPickStyle* style, bool flag)
 {
     if (!style)
         return;
@@ -44,7 +44,7 @@ setDragging(SoPickStyle* style, int flag)
 }
 
 void
-setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch, int flag)
+setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch, bool flag)
 {
     setDragging(style, flag);
     const int geometry = flag ? normalGeometry : inertGeometry;
@@ -82,19 +82,17 @@ disconnectBounds(SoTransform* xf, SoSwitch* ok)
 }
 
 void
-setOwnCallbacks(SoDragger* dragger, SbBool& added, SbBool on, SoDraggerCB* start,
+setOwnCallbacks(SoDragger* dragger, DraggerCallbacks& own, bool on, SoDraggerCB* start,
                 SoDraggerCB* finish)
 {
-    if (on == added)
+    if (on != own.isEmpty())
         return;
-    if (on) {
-        dragger->addStartCallback(start);
-        dragger->addFinishCallback(finish);
-    } else {
-        dragger->removeStartCallback(start);
-        dragger->removeFinishCallback(finish);
+    if (!on) {
+        own.removeAll();
+        return;
     }
-    added = on;
+    own.add(dragger, DraggerCallbacks::start, start);
+    own.add(dragger, DraggerCallbacks::finish, finish);
 }
 
 void

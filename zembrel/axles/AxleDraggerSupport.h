@@ -8,6 +8,8 @@
 // part (a translator scaled by an EncloseEngine between two bounds), their
 // start and finish callbacks, and what a drag does to their translation.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/draggers/SoDragger.h>
 
 class EncloseEngine;
@@ -33,15 +35,15 @@ SoNode* resource(const char* name);
 
 // TRUE unless the pick style makes the geometry unpickable; a missing
 // pick style leaves the dragger draggable.
-int allowsDragging(const SoPickStyle* style);
+bool allowsDragging(const SoPickStyle* style);
 
 // SHAPE for TRUE, UNPICKABLE for FALSE, each set only when it differs.
-void setDragging(SoPickStyle* style, int flag);
+void setDragging(SoPickStyle* style, bool flag);
 
 // The pick style and the translator switches (the scaled one may be null)
 // for a draggable or an inert dragger.
 void setDraggable(SoPickStyle* style, SoSwitch* translatorSwitch, SoSwitch* scaledSwitch,
-                  int flag);
+                  bool flag);
 
 // No caching or culling under the dragger's top separator: its parts are
 // moved and switched by engines between traversals.
@@ -54,9 +56,8 @@ void connectBounds(EncloseEngine* encloser, SoTransform* xf, SoSwitch* ok);
 void disconnectBounds(SoTransform* xf, SoSwitch* ok);
 
 // Adds or removes the dragger's own start and finish callbacks once;
-// `added` remembers which, since the toolkit must not be asked to remove
-// callbacks that are not there.
-void setOwnCallbacks(SoDragger* dragger, SbBool& added, SbBool on, SoDraggerCB* start,
+// `own` holds them while they are on.
+void setOwnCallbacks(SoDragger* dragger, DraggerCallbacks& own, bool on, SoDraggerCB* start,
                      SoDraggerCB* finish);
 
 // While the user drags, the stretched part shows active and the

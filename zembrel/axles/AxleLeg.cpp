@@ -40,7 +40,6 @@ AxleLeg::AxleLeg()
     SO_KIT_ADD_FIELD(yMin, (-1.0f));
 
     SO_KIT_INIT_INSTANCE();
-    ownCallbacksAdded = FALSE;
     derived = FALSE;
     fieldSensor->setFunction(AxleLeg::translationSensorCB);
 
@@ -145,20 +144,20 @@ AxleLeg::translationSensorCB(void* data, SoSensor* s)
 }
 
 void
-AxleLeg::setOwnCallbacks(SbBool on)
+AxleLeg::setOwnCallbacks(bool on)
 {
-    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleLeg::startCB,
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacks, on, AxleLeg::startCB,
                                         AxleLeg::finishCB);
 }
 
-int
+bool
 AxleLeg::isDraggable()
 {
     return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
 }
 
 void
-AxleLeg::setDraggable(int flag)
+AxleLeg::setDraggable(bool flag)
 {
     AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
                                      SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),

@@ -24,6 +24,8 @@
 //
 // Field: yMin, the height of the floor.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/fields/SoSFFloat.h>
@@ -51,8 +53,8 @@ class AxleLeg : public SoTranslate1Dragger {
 
     SoSFFloat yMin;
 
-    int isDraggable();
-    void setDraggable(int flag);
+    bool isDraggable();
+    void setDraggable(bool flag);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;
@@ -67,7 +69,7 @@ class AxleLeg : public SoTranslate1Dragger {
     void dragStarted();
     void dragFinished();
     void setResources();
-    void setOwnCallbacks(SbBool on);
+    void setOwnCallbacks(bool on);
 
     // The toolkit's sensor on translation, with this in front: the motion
     // matrix is derived again only when translation, the matrix or the
@@ -81,7 +83,7 @@ class AxleLeg : public SoTranslate1Dragger {
     SbMatrix derivedMatrix;
     float derivedMin, derivedMax;
 
-    SbBool ownCallbacksAdded;  // the toolkit must not be asked to remove absent ones
+    DraggerCallbacks ownCallbacks{nullptr, this};  // its start and finish callbacks
     HeightEngine* heightOf;   // the leg's height
     EncloseEngine* yEncloser; // floor to height, measured from the height
 };

@@ -59,14 +59,14 @@ AxlePin::setUpConnections(SbBool onOff, SbBool doItAlways)
     return inherited::setUpConnections(onOff, doItAlways);
 }
 
-int
+bool
 AxlePin::isDraggable()
 {
     return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
 }
 
 void
-AxlePin::setDraggable(int flag)
+AxlePin::setDraggable(bool flag)
 {
     AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
                                      SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch), nullptr,

@@ -25,8 +25,8 @@ class AxlePin : public SoTranslate1Dragger {
     static void initClass();
     AxlePin();
 
-    int isDraggable();
-    void setDraggable(int flag);
+    bool isDraggable();
+    void setDraggable(bool flag);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;

@@ -43,7 +43,6 @@ AxleShaft::AxleShaft()
     SO_KIT_ADD_FIELD(zMax, (0.2f));
 
     SO_KIT_INIT_INSTANCE();
-    ownCallbacksAdded = FALSE;
     derived = FALSE;
     fieldSensor->setFunction(AxleShaft::translationSensorCB);
 
@@ -153,20 +152,20 @@ AxleShaft::translationSensorCB(void* data, SoSensor* s)
 }
 
 void
-AxleShaft::setOwnCallbacks(SbBool on)
+AxleShaft::setOwnCallbacks(bool on)
 {
-    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacksAdded, on, AxleShaft::startCB,
+    AxleDraggerSupport::setOwnCallbacks(this, ownCallbacks, on, AxleShaft::startCB,
                                         AxleShaft::finishCB);
 }
 
-int
+bool
 AxleShaft::isDraggable()
 {
     return allowsDragging(SO_CHECK_ANY_PART(this, "pickStyle", SoPickStyle));
 }
 
 void
-AxleShaft::setDraggable(int flag)
+AxleShaft::setDraggable(bool flag)
 {
     AxleDraggerSupport::setDraggable(SO_GET_ANY_PART(this, "pickStyle", SoPickStyle),
                                      SO_GET_ANY_PART(this, "translatorSwitch", SoSwitch),

@@ -27,6 +27,8 @@
 //
 // Fields: zRotation (turns the geometry about z), zMin, zMax.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/draggers/SoTranslate2Dragger.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/fields/SoSFFloat.h>
@@ -56,8 +58,8 @@ class AxleShaft : public SoTranslate2Dragger {
     SoSFFloat zMin;
     SoSFFloat zMax;
 
-    int isDraggable();
-    void setDraggable(int flag);
+    bool isDraggable();
+    void setDraggable(bool flag);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;
@@ -72,7 +74,7 @@ class AxleShaft : public SoTranslate2Dragger {
     void dragStarted();
     void dragFinished();
     void setResources();
-    void setOwnCallbacks(SbBool on);
+    void setOwnCallbacks(bool on);
 
     // The toolkit's sensor on translation, with this in front: the motion
     // matrix is derived again only when translation, the matrix or the
@@ -81,7 +83,7 @@ class AxleShaft : public SoTranslate2Dragger {
     // pulled from, mostly with its value unchanged.
     static void translationSensorCB(void* shaft, SoSensor* s);
 
-    SbBool ownCallbacksAdded;  // the toolkit must not be asked to remove absent ones
+    DraggerCallbacks ownCallbacks{nullptr, this};  // its start and finish callbacks
     EncloseEngine* zEncloser;
 
     SbBool derived;            // the values below hold

@@ -79,7 +79,7 @@ sendOut(SoEngineOutput& out, const Value& value, Same same, SbBool force)
 } // namespace
 
 void
-CheckingEngine::sendOutBool(SoEngineOutput& out, int value)
+CheckingEngine::sendOutBool(SoEngineOutput& out, SbBool value)
 {
     const SbBool v = value ? TRUE : FALSE;
     sendOut<SoSFBool>(out, v,

@@ -33,7 +33,7 @@ class CheckingEngine : public SoEngine {
     static constexpr float floatTolerance = 0.001f;
     static constexpr float vecTolerance = 0.001f;
 
-    static void sendOutBool(SoEngineOutput& out, int value);
+    static void sendOutBool(SoEngineOutput& out, SbBool value);
     static void sendOutLong(SoEngineOutput& out, long value);
     static void sendOutFloat(SoEngineOutput& out, float value);
     static void sendOutVec2f(SoEngineOutput& out, SbVec2f value);

@@ -145,13 +145,13 @@ usable(const SbVec3f& p)
 void
 dragOneAxle(WorldInfo* world)
 {
-    if (world->axleList->getLength() == 0)
+    if (world->getNumAxles() == 0)
         return;
-    Axle* axle = static_cast<Axle*>((*world->axleList)[0]);
+    Axle* axle = world->getAxle(0);
     SbVec3f origin = axle->origin.getValue();
     if (!usable(origin))
         return;
-    Mouse mouse(world->root, origin);
+    Mouse mouse(world->getRoot(), origin);
     mouse.button(SoButtonEvent::DOWN, 200, 200);
     for (int step = 1; step <= 4; step++) {
         mouse.move(short(200 + 20 * step), short(200 + 10 * step));
@@ -209,7 +209,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dragOneAxle(world);
     runDelayQueue(3);
 
-    const std::string saved = written(world->scene);
+    const std::string saved = written(world->getScene());
     SceneInput in;
     in.setBuffer(saved.data(), saved.size());
     SoSeparator* again = in.readAll();

@@ -45,35 +45,25 @@ Arrow::Arrow()
 
     arrowEngine = new ArrowEngine;
     arrowEngine->ref();
-    callbackDragger = NULL;
 
     setUpConnections(TRUE, TRUE);
 }
 
 Arrow::~Arrow()
 {
-    registerSizingCallbacks(NULL);
+    registerSizingCallbacks(nullptr);
     arrowEngine->unref();
 }
 
 void
 Arrow::registerSizingCallbacks(SoDragger* dragger)
 {
-    if (dragger == callbackDragger)
+    if (dragger ? sizingCallbacks.isOnlyOn(dragger) : sizingCallbacks.isEmpty())
         return;
-    if (callbackDragger) {
-        callbackDragger->removeStartCallback(sizingDraggerStartCB, this);
-        callbackDragger->removeValueChangedCallback(sizingDraggerCB, this);
-        callbackDragger->removeFinishCallback(sizingDraggerFinishCB, this);
-        callbackDragger->unref();
-    }
-    callbackDragger = dragger;
-    if (callbackDragger) {
-        callbackDragger->ref();
-        callbackDragger->addStartCallback(sizingDraggerStartCB, this);
-        callbackDragger->addValueChangedCallback(sizingDraggerCB, this);
-        callbackDragger->addFinishCallback(sizingDraggerFinishCB, this);
-    }
+    sizingCallbacks.removeAll();
+    sizingCallbacks.add(dragger, DraggerCallbacks::start, sizingDraggerStartCB);
+    sizingCallbacks.add(dragger, DraggerCallbacks::valueChanged, sizingDraggerCB);
+    sizingCallbacks.add(dragger, DraggerCallbacks::finish, sizingDraggerFinishCB);
 }
 
 Axle*
@@ -143,20 +133,20 @@ Arrow::setUpConnections(SbBool onOff, SbBool doItAlways)
 int
 Arrow::undoConnections(int)
 {
-    disconnectField(origin, NULL);
-    disconnectField(dirPoint, NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(dirPoint, nullptr);
     if (Axle* inert = getInertAxle()) {
-        disconnectField(inert->origin, NULL);
-        disconnectField(inert->zRotation, NULL);
+        disconnectField(inert->origin, nullptr);
+        disconnectField(inert->zRotation, nullptr);
     }
     SoTranslate1Dragger* sizer =
         static_cast<SoTranslate1Dragger*>(getAnyPart("sizingDragger", FALSE, FALSE, FALSE));
-    registerSizingCallbacks(NULL);
+    registerSizingCallbacks(nullptr);
     if (sizer)
-        disconnectField(sizer->translation, NULL);
-    disconnectField(arrowEngine->origin, NULL);
-    disconnectField(arrowEngine->dirPoint, NULL);
-    disconnectField(arrowEngine->length, NULL);
+        disconnectField(sizer->translation, nullptr);
+    disconnectField(arrowEngine->origin, nullptr);
+    disconnectField(arrowEngine->dirPoint, nullptr);
+    disconnectField(arrowEngine->length, nullptr);
     disconnectShape(TRUE);
 
     inherited::undoConnections(FALSE);

@@ -17,6 +17,7 @@
 //   +-- sizingDragger   public SoTranslate1Dragger sets length, rides the tip
 //   +-- end-point and scale groups                 (SimpleLink)
 
+#include "DraggerCallbacks.h"
 #include "SimpleLink.h"
 
 #include <Inventor/fields/SoSFFloat.h>
@@ -65,9 +66,8 @@ class Arrow : public SimpleLink {
     void registerSizingCallbacks(SoDragger* dragger);
 
     ArrowEngine* arrowEngine;
-    // The dragger that has our callbacks, referenced while it has them:
-    // the toolkit must never be asked to remove a callback it lacks.
-    SoDragger* callbackDragger;
+    // The arrow's callbacks on its sizing dragger.
+    DraggerCallbacks sizingCallbacks{this};
 };
 
 #endif

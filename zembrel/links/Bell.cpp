@@ -38,7 +38,7 @@ Bell::Bell()
     overlappingSensor = new SoFieldSensor(overlappingSensorCB, this);
     // A ring belongs to the very move that made the arrows meet.
     overlappingSensor->setPriority(0);
-    lastOverlapping = 0;
+    lastOverlapping = false;
 
     setUpConnections(TRUE, TRUE);
 }
@@ -88,11 +88,11 @@ Bell::undoConnections(int)
 {
     if (overlappingSensor->getAttachedField())
         overlappingSensor->detach();
-    disconnectField(bellEngine->origin, NULL);
-    disconnectField(bellEngine->endPoint, NULL);
-    disconnectField(bellEngine->size1, NULL);
-    disconnectField(bellEngine->size2, NULL);
-    disconnectField(overlapping, NULL);
+    disconnectField(bellEngine->origin, nullptr);
+    disconnectField(bellEngine->endPoint, nullptr);
+    disconnectField(bellEngine->size1, nullptr);
+    disconnectField(bellEngine->size2, nullptr);
+    disconnectField(overlapping, nullptr);
 
     inherited::undoConnections(FALSE);
     connectionsSetUp = FALSE;
@@ -108,7 +108,7 @@ Bell::overlappingSensorCB(void* data, SoSensor*)
 void
 Bell::overlappingChanged()
 {
-    const int v = overlapping.getValue() ? 1 : 0;
+    const bool v = overlapping.getValue() != FALSE;
     if (v == lastOverlapping)
         return;
     if (v)

@@ -52,7 +52,7 @@ class Bell : public DoubleArrow {
 
     BellEngine* bellEngine;
     SoFieldSensor* overlappingSensor;
-    int lastOverlapping;
+    bool lastOverlapping;
 };
 
 #endif

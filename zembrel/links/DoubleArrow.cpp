@@ -149,13 +149,13 @@ DoubleArrow::undoConnections(int)
 {
     Arrow* arrows[] = {getArrow1(), getArrow2()};
     for (Arrow* a : arrows) {
-        disconnectField(a->origin, NULL);
-        disconnectField(a->dirPoint, NULL);
-        disconnectField(a->length, NULL);
+        disconnectField(a->origin, nullptr);
+        disconnectField(a->dirPoint, nullptr);
+        disconnectField(a->length, nullptr);
     }
-    disconnectField(origin, NULL);
-    disconnectField(endPoint, NULL);
-    disconnectField(isError, NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(endPoint, nullptr);
+    disconnectField(isError, nullptr);
 
     inherited::undoConnections(FALSE);
     connectionsSetUp = FALSE;
@@ -163,7 +163,7 @@ DoubleArrow::undoConnections(int)
 }
 
 void
-DoubleArrow::errorColor(int showError)
+DoubleArrow::errorColor(bool showError)
 {
     inherited::errorColor(showError);
     const SbBool err = isError.getValue();

@@ -38,7 +38,7 @@ void
 disconnectKeeping(SoField& field)
 {
     field.evaluate();
-    MechPiece::disconnectField(field, NULL);
+    MechPiece::disconnectField(field, nullptr);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ DoubleStrut::DoubleStrut()
     moveEndEngine->ref();
     moveMiddleEngine = new DoubleStrutMoveMiddleEngine;
     moveMiddleEngine->ref();
-    callbackAxle = NULL;
+    callbackAxle = nullptr;
 
     setPartFromResource(kMaterialPart, kMaterialResource);
 
@@ -85,7 +85,7 @@ DoubleStrut::DoubleStrut()
 
 DoubleStrut::~DoubleStrut()
 {
-    registerCallbacks(NULL);
+    registerCallbacks(nullptr);
     moveEndEngine->unref();
     moveMiddleEngine->unref();
 }
@@ -106,7 +106,7 @@ Axle*
 DoubleStrut::getSharedAxle()
 {
     Strut* s1 = getStrut1();
-    return s1 ? s1->getEndPointAxle() : NULL;
+    return s1 ? s1->getEndPointAxle() : nullptr;
 }
 
 SbBool
@@ -155,7 +155,7 @@ DoubleStrut::setUpConnections(SbBool onOff, SbBool doItAlways)
 
     registerCallbacks(shared);
 
-    setConnectedEngine(TRUE);
+    setConnectedEngine(endsMode);
 
     // strut2 starts where strut1 ends, not at its own origin axle.
     connectFromField(&s1->endPoint, &s2->origin);
@@ -170,26 +170,26 @@ DoubleStrut::undoConnections(int)
     Strut* s1 = static_cast<Strut*>(getAnyPart("strut1", TRUE, FALSE, FALSE));
     Strut* s2 = static_cast<Strut*>(getAnyPart("strut2", TRUE, FALSE, FALSE));
 
-    disconnectField(s2->origin, NULL);
-    disconnectField(origin, NULL);
-    disconnectField(endPoint, NULL);
+    disconnectField(s2->origin, nullptr);
+    disconnectField(origin, nullptr);
+    disconnectField(endPoint, nullptr);
     disconnectKeeping(size1);
     disconnectKeeping(size2);
 
     if (Axle* shared = s1->getEndPointAxle())
         disconnectKeeping(shared->origin);
-    registerCallbacks(NULL);
+    registerCallbacks(nullptr);
     if (Axle* hidden = s2->getOriginAxle())
         disconnectKeeping(hidden->origin);
 
-    disconnectField(moveEndEngine->origin, NULL);
-    disconnectField(moveEndEngine->sharedPoint, NULL);
-    disconnectField(moveEndEngine->endPoint, NULL);
-    disconnectField(moveEndEngine->size1, NULL);
-    disconnectField(moveEndEngine->size2, NULL);
-    disconnectField(moveMiddleEngine->origin, NULL);
-    disconnectField(moveMiddleEngine->sharedPoint, NULL);
-    disconnectField(moveMiddleEngine->endPoint, NULL);
+    disconnectField(moveEndEngine->origin, nullptr);
+    disconnectField(moveEndEngine->sharedPoint, nullptr);
+    disconnectField(moveEndEngine->endPoint, nullptr);
+    disconnectField(moveEndEngine->size1, nullptr);
+    disconnectField(moveEndEngine->size2, nullptr);
+    disconnectField(moveMiddleEngine->origin, nullptr);
+    disconnectField(moveMiddleEngine->sharedPoint, nullptr);
+    disconnectField(moveMiddleEngine->endPoint, nullptr);
 
     disconnectKeeping(isError);
 
@@ -199,13 +199,13 @@ DoubleStrut::undoConnections(int)
 }
 
 void
-DoubleStrut::setConnectedEngine(int endsMode)
+DoubleStrut::setConnectedEngine(EngineMode mode)
 {
     Axle* shared = getSharedAxle();
     if (!shared)
         return;
 
-    if (endsMode) {
+    if (mode == endsMode) {
         const SbVec3f p = shared->origin.getValue();
         connectFromEngine(&moveEndEngine->outSharedPoint, &shared->origin);
         disconnectKeeping(size1);
@@ -243,17 +243,17 @@ DoubleStrut::registerCallbacks(Axle* axle)
 void
 DoubleStrut::sharedAxleStartCB(void* data, SoDragger*)
 {
-    static_cast<DoubleStrut*>(data)->setConnectedEngine(FALSE);
+    static_cast<DoubleStrut*>(data)->setConnectedEngine(middleMode);
 }
 
 void
 DoubleStrut::sharedAxleFinishCB(void* data, SoDragger*)
 {
-    static_cast<DoubleStrut*>(data)->setConnectedEngine(TRUE);
+    static_cast<DoubleStrut*>(data)->setConnectedEngine(endsMode);
 }
 
 void
-DoubleStrut::errorColor(int showError)
+DoubleStrut::errorColor(bool showError)
 {
     inherited::errorColor(showError);
     const SbBool err = isError.getValue();

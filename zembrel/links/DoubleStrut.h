@@ -43,9 +43,11 @@ class DoubleStrut : public LinkBase {
     SoSFFloat size1;
     SoSFFloat size2;
 
-    // TRUE: ends mode, the joint is solved from the ends and the lengths.
-    // FALSE: middle mode, the lengths are measured from the joint.
-    void setConnectedEngine(int endsMode);
+    // Which engine drives the double strut: in ends mode the joint is
+    // solved from the ends and the lengths; in middle mode (while the joint
+    // is dragged) the lengths are measured from the joint.
+    enum EngineMode { endsMode, middleMode };
+    void setConnectedEngine(EngineMode mode);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual int undoConnections(int) override;
@@ -53,7 +55,7 @@ class DoubleStrut : public LinkBase {
     virtual void setWorld(WorldInfo* world) override;
     virtual void undoAxleDependencies() override;
     virtual SbPList* getAxlePtrs() override;
-    virtual void errorColor(int showError) override;
+    virtual void errorColor(bool showError) override;
 
     Strut* getStrut1();
     Strut* getStrut2();

@@ -33,8 +33,8 @@ LinkBase::LinkBase()
 
     makeNodeFieldStopNotifying(appearance);
 
-    showingError = 0;
-    savedMaterial = NULL;
+    showingError = false;
+    savedMaterial = nullptr;
     errorSensor = new SoFieldSensor(isErrorSensorCB, this);
 
     setUpConnections(TRUE, TRUE);
@@ -101,7 +101,7 @@ LinkBase::getErrorMaterial()
     if (node)
         return node;
     // Without the resource a link in error still has to stand out.
-    static SoMaterial* fallback = NULL;
+    static SoMaterial* fallback = nullptr;
     if (!fallback) {
         fallback = new SoMaterial;
         fallback->ref();
@@ -112,15 +112,14 @@ LinkBase::getErrorMaterial()
 }
 
 void
-LinkBase::errorColor(int showError)
+LinkBase::errorColor(bool showError)
 {
-    const int flag = showError ? 1 : 0;
-    if (flag == showingError)
+    if (showError == showingError)
         return;
 
-    if (!flag) {
+    if (!showError) {
         setPartIfDefault(kMaterialPart, savedMaterial);
-        showingError = 0;
+        showingError = false;
         return;
     }
 
@@ -131,7 +130,7 @@ LinkBase::errorColor(int showError)
         savedMaterial->unref();
     savedMaterial = current;
     setPartIfDefault(kMaterialPart, getErrorMaterial());
-    showingError = 1;
+    showingError = true;
 }
 
 void
@@ -143,7 +142,7 @@ LinkBase::isErrorSensorCB(void* data, SoSensor*)
 void
 LinkBase::errorSensorFired()
 {
-    errorColor(isError.getValue());
+    errorColor(isError.getValue() != FALSE);
 }
 
 SbBool

@@ -33,7 +33,7 @@ class LinkBase : public MechPiece {
 
     // TRUE shows the error material, FALSE puts back what it displaced.
     // A material part that was set explicitly is never recoloured.
-    virtual void errorColor(int showError);
+    virtual void errorColor(bool showError);
 
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual int undoConnections(int) override;
@@ -42,9 +42,9 @@ class LinkBase : public MechPiece {
     static void isErrorSensorCB(void* data, SoSensor* sensor);
 
     // Whether the error material is in place (tests and composite links).
-    int isShowingError() const { return showingError; }
+    bool isShowingError() const { return showingError; }
 
-    // The named resource node, or NULL when the resource file lacks it.
+    // The named resource node, or null when the resource file lacks it.
     static SoNode* getResource(const char* name);
 
     // Sets the resource as the default of the part, where the part is at its
@@ -52,7 +52,7 @@ class LinkBase : public MechPiece {
     // nested kit ("appearance.material").
     void setPartFromResource(const char* partName, const char* resourceName);
 
-    // Puts node (possibly NULL) into the part as its default value, only if
+    // Puts node (possibly null) into the part as its default value, only if
     // the part is at its default now.  Returns TRUE if it did.
     SbBool setPartIfDefault(const char* partName, SoNode* node);
 
@@ -65,19 +65,19 @@ class LinkBase : public MechPiece {
     // built-in one when the resource file lacks it.
     static SoNode* getErrorMaterial();
 
-    // The axle in the named part, or NULL while the part is empty.
+    // The axle in the named part, or null while the part is empty.
     Axle* getAxlePart(const char* partName);
 
-    // Makes list the axles a link owns: a and b, those that are not NULL,
+    // Makes list the axles a link owns: a and b, those that are not null,
     // in that order.  A list that holds exactly those already is left as it
     // is.  Returns list.
-    static SbPList* holdAxles(SbPList* list, Axle* a, Axle* b = NULL);
+    static SbPList* holdAxles(SbPList* list, Axle* a, Axle* b = nullptr);
 
   private:
     void errorSensorFired();
 
     SoFieldSensor* errorSensor;
-    int showingError;
+    bool showingError;
     SoNode* savedMaterial;
 };
 

@@ -3,7 +3,7 @@
 
 // Sends the five values that draw a single-bodied link (its angle, its
 // end-point offset and its three scales) through the change-only writers.
-// An engine without an angle output of its own passes NULL for it.
+// An engine without an angle output of its own passes null for it.
 
 #include "LinkGeometry.h"
 

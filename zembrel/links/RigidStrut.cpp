@@ -38,14 +38,14 @@ RigidStrut::RigidStrut()
 
     rigidStrutEngine = new RigidStrutEngine;
     rigidStrutEngine->ref();
-    callbackAxle = NULL;
+    callbackAxle = nullptr;
 
     setUpConnections(TRUE, TRUE);
 }
 
 RigidStrut::~RigidStrut()
 {
-    registerCallbacks(NULL);
+    registerCallbacks(nullptr);
     rigidStrutEngine->unref();
 }
 
@@ -117,11 +117,11 @@ int
 RigidStrut::undoConnections(int)
 {
     RigidStrutEngine* e = rigidStrutEngine;
-    disconnectField(origin, NULL);
-    disconnectField(e->origin, NULL);
-    registerCallbacks(NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(e->origin, nullptr);
+    registerCallbacks(nullptr);
     if (Axle* b = getEndPointAxle())
-        disconnectField(b->origin, NULL);
+        disconnectField(b->origin, nullptr);
     disconnectShape();
 
     inherited::undoConnections(FALSE);
@@ -146,7 +146,7 @@ RigidStrut::endAxleDragStarted()
 {
     if (Axle* b = getEndPointAxle()) {
         b->origin.getValue();  // take the carried position before letting go
-        disconnectField(b->origin, NULL);
+        disconnectField(b->origin, nullptr);
         connectFromField(&b->origin, &rigidStrutEngine->endPoint);
     }
     rigidStrutEngine->isOffsetMode = FALSE;
@@ -158,7 +158,7 @@ RigidStrut::endAxleDragFinished()
     RigidStrutEngine* e = rigidStrutEngine;
     e->isOffsetMode = TRUE;
     e->endPoint.getValue();  // keep the last dragged position
-    disconnectField(e->endPoint, NULL);
+    disconnectField(e->endPoint, nullptr);
     e->offset = e->endPoint.getValue() - e->origin.getValue();
     if (Axle* b = getEndPointAxle())
         connectFromEngine(&e->outEndPoint, &b->origin);

@@ -122,7 +122,7 @@ SimpleLink::undoConnections(int)
 {
     SoTranslation* t =
         static_cast<SoTranslation*>(getAnyPart("originTranslator", TRUE, FALSE, FALSE));
-    disconnectField(t->translation, NULL);
+    disconnectField(t->translation, nullptr);
 
     inherited::undoConnections(FALSE);
     connectionsSetUp = FALSE;
@@ -158,15 +158,15 @@ SimpleLink::disconnectShape(SbBool withAngle)
     if (withAngle) {
         SoRotationXYZ* r =
             static_cast<SoRotationXYZ*>(getAnyPart("angleRotator", TRUE, FALSE, FALSE));
-        disconnectField(r->angle, NULL);
+        disconnectField(r->angle, nullptr);
     }
     SoTranslation* t =
         static_cast<SoTranslation*>(getAnyPart("endPointTranslator", TRUE, FALSE, FALSE));
-    disconnectField(t->translation, NULL);
+    disconnectField(t->translation, nullptr);
     const char* scalers[] = {"oneDScaler", "twoDScaler", "threeDScaler"};
     for (const char* name : scalers) {
         SoScale* s = static_cast<SoScale*>(getAnyPart(name, TRUE, FALSE, FALSE));
-        disconnectField(s->scaleFactor, NULL);
+        disconnectField(s->scaleFactor, nullptr);
     }
 }
 

@@ -70,7 +70,7 @@ class SimpleLink : public LinkBase {
     void setGeometryFromResources(const char* prefix);
 
     // Connects the rotator, the end-point translator and the three scalers
-    // from an engine's link shape outputs (angle may be NULL), and takes
+    // from an engine's link shape outputs (angle may be null), and takes
     // those connections down again.
     void connectShape(SoEngineOutput* angle, SoEngineOutput* endPointOffset,
                       SoEngineOutput* oneDScale, SoEngineOutput* twoDScale,

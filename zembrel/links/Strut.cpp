@@ -87,10 +87,10 @@ Strut::setUpConnections(SbBool onOff, SbBool doItAlways)
 int
 Strut::undoConnections(int)
 {
-    disconnectField(origin, NULL);
-    disconnectField(endPoint, NULL);
-    disconnectField(strutEngine->origin, NULL);
-    disconnectField(strutEngine->endPoint, NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(endPoint, nullptr);
+    disconnectField(strutEngine->origin, nullptr);
+    disconnectField(strutEngine->endPoint, nullptr);
     disconnectShape();
 
     inherited::undoConnections(FALSE);

@@ -62,15 +62,14 @@ Wheel::Wheel()
     wheelEngine->ref();
     zAngleEngine = new ZAngleFromRotationEngine;
     zAngleEngine->ref();
-    callbackDragger = NULL;
-    madeRotator = NULL;
+    madeRotator = nullptr;
 
     setUpConnections(TRUE, TRUE);
 }
 
 Wheel::~Wheel()
 {
-    registerSizingCallback(NULL);
+    registerSizingCallback(nullptr);
     if (madeRotator)
         madeRotator->unref();
     wheelEngine->unref();
@@ -80,17 +79,10 @@ Wheel::~Wheel()
 void
 Wheel::registerSizingCallback(SoDragger* dragger)
 {
-    if (dragger == callbackDragger)
+    if (dragger ? sizingCallbacks.isOnlyOn(dragger) : sizingCallbacks.isEmpty())
         return;
-    if (callbackDragger) {
-        callbackDragger->removeValueChangedCallback(sizingRingCB, this);
-        callbackDragger->unref();
-    }
-    callbackDragger = dragger;
-    if (callbackDragger) {
-        callbackDragger->ref();
-        callbackDragger->addValueChangedCallback(sizingRingCB, this);
-    }
+    sizingCallbacks.removeAll();
+    sizingCallbacks.add(dragger, DraggerCallbacks::valueChanged, sizingRingCB);
 }
 
 Axle*
@@ -125,7 +117,7 @@ Wheel::setUpConnections(SbBool onOff, SbBool doItAlways)
         rotator->axis = SoRotationXYZ::Z;
     connectFromField(&zRotation, &rotator->angle);
 
-    connectShape(NULL, &wheelEngine->endPointOffset, &wheelEngine->oneDScale,
+    connectShape(nullptr, &wheelEngine->endPointOffset, &wheelEngine->oneDScale,
                  &wheelEngine->twoDScale, &wheelEngine->threeDScale);
 
     SoRotateDiscDragger* ring =
@@ -199,27 +191,27 @@ Wheel::setUpConnections(SbBool onOff, SbBool doItAlways)
 int
 Wheel::undoConnections(int)
 {
-    disconnectField(origin, NULL);
-    disconnectField(zRotation, NULL);
-    disconnectField(wheelEngine->offsetAngle, NULL);
+    disconnectField(origin, nullptr);
+    disconnectField(zRotation, nullptr);
+    disconnectField(wheelEngine->offsetAngle, nullptr);
     SoRotation* offsetRotator =
         static_cast<SoRotation*>(getAnyPart("offsetAngleRotator", FALSE, FALSE, FALSE));
     if (offsetRotator)
-        disconnectField(offsetRotator->rotation, NULL);
-    disconnectField(zAngleEngine->inRotation, NULL);
-    disconnectField(offsetRotation, NULL);
+        disconnectField(offsetRotator->rotation, nullptr);
+    disconnectField(zAngleEngine->inRotation, nullptr);
+    disconnectField(offsetRotation, nullptr);
     if (Axle* inert = getInertAxle()) {
-        disconnectField(inert->origin, NULL);
-        disconnectField(inert->zRotation, NULL);
+        disconnectField(inert->origin, nullptr);
+        disconnectField(inert->zRotation, nullptr);
     }
     SoScale* ringScaler =
         static_cast<SoScale*>(getAnyPart("rotatorRingScaler", FALSE, FALSE, FALSE));
     if (ringScaler)
-        disconnectField(ringScaler->scaleFactor, NULL);
-    registerSizingCallback(NULL);
-    disconnectField(wheelEngine->radius, NULL);
-    disconnectField(wheelEngine->origin, NULL);
-    disconnectField(wheelEngine->angle, NULL);
+        disconnectField(ringScaler->scaleFactor, nullptr);
+    registerSizingCallback(nullptr);
+    disconnectField(wheelEngine->radius, nullptr);
+    disconnectField(wheelEngine->origin, nullptr);
+    disconnectField(wheelEngine->angle, nullptr);
     disconnectShape(TRUE);
 
     inherited::undoConnections(FALSE);
@@ -241,7 +233,7 @@ Wheel::sizingRingChanged(SoDragger* dragger)
     const float s = scale[0];
 
     // The writes below would call us again.
-    registerSizingCallback(NULL);
+    registerSizingCallback(nullptr);
     if (s != radius.getValue() && s >= minRadius)
         radius = s;
     if (s < minRadius)

@@ -23,6 +23,7 @@
 //
 // Everything after offsetAngleRotator turns with zRotation plus the phase.
 
+#include "DraggerCallbacks.h"
 #include "SimpleLink.h"
 
 #include <Inventor/fields/SoSFFloat.h>
@@ -74,9 +75,8 @@ class Wheel : public SimpleLink {
     void registerSizingCallback(SoDragger* dragger);
 
     WheelEngine* wheelEngine;
-    // The sizing ring that has our callback, referenced while it has it:
-    // the toolkit must never be asked to remove a callback it lacks.
-    SoDragger* callbackDragger;
+    // The wheel's callback on its sizing ring.
+    DraggerCallbacks sizingCallbacks{this};
     ZAngleFromRotationEngine* zAngleEngine;
     // The phase rotator the wheel made itself (referenced), as against one
     // read from a file.

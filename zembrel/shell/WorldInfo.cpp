@@ -23,7 +23,7 @@
 #include <cmath>
 
 // One setting of a new piece: a field string for a part of the kit, or
-// for the piece's own fields when `part` is NULL.
+// for the piece's own fields when `part` is null.
 struct WorldInfo::PieceSetting {
     const char* part;
     const char* fields;
@@ -34,51 +34,51 @@ namespace {
 typedef WorldInfo::PieceSetting PieceSetting;
 
 const PieceSetting axleSettings[] = {
-    {NULL, "origin 0 1 0"},
-    {NULL, NULL},
+    {nullptr, "origin 0 1 0"},
+    {nullptr, nullptr},
 };
 const PieceSetting rigidStrutSettings[] = {
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 const PieceSetting doubleStrutSettings[] = {
     {"strut1.endPointAxle", "origin 0 2.732 0"},
-    {NULL, "size1 2"},
-    {NULL, "size2 2"},
+    {nullptr, "size1 2"},
+    {nullptr, "size2 2"},
     {"strut1.originAxle", "origin -1.5 1 0"},
     {"strut2.endPointAxle", "origin 1.5 1 0"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 const PieceSetting doubleArrowSettings[] = {
     {"arrow1.originAxle", "origin 0 2 0"},
     {"arrow2.originAxle", "origin 3 1 0"},
     {"arrow1", "length 1.5"},
     {"arrow2", "length 2.5"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 const PieceSetting bellSettings[] = {
     {"arrow1.originAxle", "origin -1 2 0"},
     {"arrow2.originAxle", "origin 3 1 0"},
     {"arrow1", "length 1.5"},
     {"arrow2", "length 1.0"},
-    {NULL, "soundFileName \"sounds/bell.aiff\""},
-    {NULL, NULL},
+    {nullptr, "soundFileName \"sounds/bell.aiff\""},
+    {nullptr, nullptr},
 };
 const PieceSetting arrowSettings[] = {
     {"originAxle", "origin 0 1 0"},
     {"dirPointAxle", "origin 1 2 0"},
-    {NULL, "length 3"},
-    {NULL, NULL},
+    {nullptr, "length 3"},
+    {nullptr, nullptr},
 };
 const PieceSetting wheelSettings[] = {
     {"originAxle", "origin -1 1.5 0"},
-    {NULL, "radius 1"},
-    {NULL, "zRotation 0"},
-    {NULL, NULL},
+    {nullptr, "radius 1"},
+    {nullptr, "zRotation 0"},
+    {nullptr, nullptr},
 };
 const PieceSetting rotorMotorSettings[] = {
-    {NULL, "on FALSE"},
+    {nullptr, "on FALSE"},
     {"axle", "origin 0 1 0"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 
 const int SWITCH_ALL = SO_SWITCH_ALL;
@@ -88,8 +88,8 @@ SoDragger*
 draggerPart(TableTop* table, const char* name)
 {
     SoNode* part = table->getPart(name, TRUE);
-    if (part == NULL || !part->isOfType(SoDragger::getClassTypeId()))
-        return NULL;
+    if (part == nullptr || !part->isOfType(SoDragger::getClassTypeId()))
+        return nullptr;
     return (SoDragger*)part;
 }
 
@@ -107,7 +107,7 @@ isFinite(const SbBox3f& box)
 } // namespace
 
 WorldInfo::WorldInfo()
-    : activePlaneDragger(NULL), bottomDragger(NULL)
+    : tableTopCallbacks(this)
 {
     minTableBox.makeEmpty();
     sceneBounds.makeEmpty();
@@ -147,7 +147,7 @@ WorldInfo::WorldInfo()
     shadowKit->set("shadow", "projectionPlane 0 1 0 .04");
     shadowKit->set("shadow", "direction 2 -1 -3");
 
-    currentPiece = NULL;
+    currentPiece = nullptr;
 
     registerTableTopCallbacks();
     eventCB->addEventCallback(SoMouseButtonEvent::getClassTypeId(), mousePressCB, this);
@@ -160,22 +160,22 @@ WorldInfo::~WorldInfo()
 {
     // Pieces that outlive the world (someone else holds them) must not
     // keep a pointer to it.
-    if (scene != NULL) {
+    if (scene != nullptr) {
         SoSearchAction search;
         search.setType(MechPiece::getClassTypeId(), TRUE);
         search.setInterest(SoSearchAction::ALL);
         search.apply(scene);
         const SoPathList& paths = search.getPaths();
         for (int i = 0; i < paths.getLength(); i++)
-            ((MechPiece*)paths[i]->getTail())->setWorld(NULL);
+            ((MechPiece*)paths[i]->getTail())->setWorld(nullptr);
     }
     for (int i = 0; i < deletedPieces->getLength(); i++) {
         SoBase* piece = (*deletedPieces)[i];
         if (piece->isOfType(MechPiece::getClassTypeId()))
-            ((MechPiece*)piece)->setWorld(NULL);
+            ((MechPiece*)piece)->setWorld(nullptr);
     }
 
-    unregisterTableTopCallbacks();
+    tableTopCallbacks.removeAll();
     root->unref();
     delete axleList;
     delete axleOwnerList;
@@ -189,46 +189,46 @@ WorldInfo::~WorldInfo()
 void
 WorldInfo::setScene(SoSeparator* newScene)
 {
-    if (newScene != NULL && newScene == scene)
+    if (newScene != nullptr && newScene == scene)
         return;
-    if (newScene == NULL)
+    if (newScene == nullptr)
         newScene = new SoSeparator;
 
     // The old scene may be freed below: keep it alive until the new one is
     // in place, and forget a current piece that does not come along.
     SoSeparator* oldScene = scene;
-    if (oldScene != NULL)
+    if (oldScene != nullptr)
         oldScene->ref();
 
-    if (oldScene != NULL && sceneAndShadow->findChild(oldScene) >= 0)
+    if (oldScene != nullptr && sceneAndShadow->findChild(oldScene) >= 0)
         sceneAndShadow->replaceChild(oldScene, newScene);
     else
         sceneAndShadow->insertChild(newScene, 0);
     scene = newScene;
 
-    if (shadowKit != NULL)
+    if (shadowKit != nullptr)
         shadowKit->setPart("stuff", scene);
 
-    if (currentPiece != NULL) {
+    if (currentPiece != nullptr) {
         SoSearchAction search;
         search.setNode(currentPiece);
         search.apply(scene);
-        if (search.getPath() == NULL)
-            currentPiece = NULL;
+        if (search.getPath() == nullptr)
+            currentPiece = nullptr;
     }
 
     calculateAxleList();
     if (isTableOn())
         sizeTableTop(isShadowOn());
 
-    if (oldScene != NULL)
+    if (oldScene != nullptr)
         oldScene->unref();
 }
 
-int
+bool
 WorldInfo::isSceneEmpty()
 {
-    return scene == NULL || scene->getNumChildren() == 0;
+    return scene == nullptr || scene->getNumChildren() == 0;
 }
 
 void
@@ -236,7 +236,7 @@ WorldInfo::calculateAxleList()
 {
     axleList->truncate(0);
     axleOwnerList->truncate(0);
-    if (scene == NULL)
+    if (scene == nullptr)
         return;
 
     SoSearchAction search;
@@ -267,19 +267,35 @@ WorldInfo::calculateAxleList()
         ((MechPiece*)pieces[i])->setWorld(this);
 }
 
+Axle*
+WorldInfo::getAxle(int i) const
+{
+    if (i < 0 || i >= axleList->getLength())
+        return nullptr;
+    return (Axle*)(*axleList)[i];
+}
+
+MechPiece*
+WorldInfo::getAxleOwner(int i) const
+{
+    if (i < 0 || i >= axleOwnerList->getLength())
+        return nullptr;
+    return (MechPiece*)(*axleOwnerList)[i];
+}
+
 void
 WorldInfo::addAxlesToList(MechPiece* piece)
 {
-    if (piece == NULL)
+    if (piece == nullptr)
         return;
     SbPList* axles = piece->getAxlePtrs();
-    if (axles == NULL)
+    if (axles == nullptr)
         return;
     // Copied first: setWorld may refill the piece's own list.
     SbPList own(*axles);
     for (int i = 0; i < own.getLength(); i++) {
         Axle* axle = (Axle*)own[i];
-        if (axle == NULL)
+        if (axle == nullptr)
             continue;
         axle->setWorld(this);
         axleList->append(axle);
@@ -290,10 +306,10 @@ WorldInfo::addAxlesToList(MechPiece* piece)
 void
 WorldInfo::removeAxlesFromList(MechPiece* piece)
 {
-    if (piece == NULL)
+    if (piece == nullptr)
         return;
     SbPList* axles = piece->getAxlePtrs();
-    if (axles == NULL)
+    if (axles == nullptr)
         return;
     SbPList own(*axles);
     for (int i = 0; i < own.getLength(); i++) {
@@ -308,7 +324,7 @@ WorldInfo::removeAxlesFromList(MechPiece* piece)
 void
 WorldInfo::addPiece(SoNode* node)
 {
-    if (node == NULL || scene == NULL)
+    if (node == nullptr || scene == nullptr)
         return;
     scene->addChild(node);
     if (node->isOfType(MechPiece::getClassTypeId()))
@@ -321,21 +337,21 @@ WorldInfo::deletePiece(SoNode* node)
     removeFromScene(node);
 }
 
-SbBool
+bool
 WorldInfo::removeFromScene(SoNode* node)
 {
-    if (node == NULL || scene == NULL)
-        return FALSE;
+    if (node == nullptr || scene == nullptr)
+        return false;
     SoSearchAction search;
     search.setNode(node);
     search.apply(scene);
     // The search does not enter nodekits, so the path has no hidden part.
     SoPath* path = search.getPath();
-    if (path == NULL || path->getLength() < 2 || path->getTail() != node)
-        return FALSE;
+    if (path == nullptr || path->getLength() < 2 || path->getTail() != node)
+        return false;
     SoNode* parent = path->getNodeFromTail(1);
     if (!parent->isOfType(SoGroup::getClassTypeId()))
-        return FALSE;
+        return false;
 
     // The parent may hold the only reference: the node is freed on leaving
     // unless the caller keeps it.
@@ -347,7 +363,7 @@ WorldInfo::removeFromScene(SoNode* node)
     }
     ((SoGroup*)parent)->removeChild(node);
     node->unref();
-    return TRUE;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -359,11 +375,11 @@ WorldInfo::makePiece(const char* className, const PieceSetting* settings)
     SoType type = SoType::fromName(className);
     if (type.isBad() || !type.canCreateInstance() ||
         !type.isDerivedFrom(MechPiece::getClassTypeId()))
-        return NULL;
+        return nullptr;
     MechPiece* piece = (MechPiece*)type.createInstance();
     piece->ref();
-    for (const PieceSetting* s = settings; s->fields != NULL; s++) {
-        if (s->part != NULL)
+    for (const PieceSetting* s = settings; s->fields != nullptr; s++) {
+        if (s->part != nullptr)
             piece->set(s->part, s->fields);
         else
             piece->SoFieldContainer::set(s->fields);
@@ -374,10 +390,10 @@ WorldInfo::makePiece(const char* className, const PieceSetting* settings)
 void
 WorldInfo::placeNewPiece(MechPiece* piece)
 {
-    if (piece == NULL)
+    if (piece == nullptr)
         return;
     piece->setWorld(this);
-    if (tableTop != NULL)
+    if (tableTop != nullptr)
         piece->setZPlane(tableTop->activePlane.getValue());
     addPiece(piece);
     setCurrentPiece(piece);
@@ -444,14 +460,14 @@ WorldInfo::setCurrentPiece(MechPiece* piece)
     if (piece == currentPiece)
         return;
     currentPiece = piece;
-    if (piece != NULL && tableTop != NULL && isTableOn())
+    if (piece != nullptr && tableTop != nullptr && isTableOn())
         tableTop->activePlane = piece->getZPlane();
 }
 
 void
 WorldInfo::deleteCurrentPiece()
 {
-    if (currentPiece == NULL)
+    if (currentPiece == nullptr)
         return;
     // A piece already taken out of the scene stays current; deleting it
     // again lists nothing, so Undelete never puts one piece in twice.
@@ -470,7 +486,7 @@ WorldInfo::undeletePiece()
     MechPiece* piece = (MechPiece*)(*deletedPieces)[n - 1];
     piece->ref();
     piece->setWorld(this);
-    if (tableTop != NULL)
+    if (tableTop != nullptr)
         piece->setZPlane(tableTop->activePlane.getValue());
     addPiece(piece);
     setCurrentPiece(piece);
@@ -481,45 +497,45 @@ WorldInfo::undeletePiece()
 // ---------------------------------------------------------------------------
 // Table and shadows
 
-int
+bool
 WorldInfo::isTableOn()
 {
-    if (tableSwitch == NULL || tableTop == NULL)
-        return FALSE;
+    if (tableSwitch == nullptr || tableTop == nullptr)
+        return false;
     return tableSwitch->whichChild.getValue() == SWITCH_ALL;
 }
 
 void
-WorldInfo::setTableOn(int on)
+WorldInfo::setTableOn(bool on)
 {
-    if (tableSwitch == NULL)
+    if (tableSwitch == nullptr)
         return;
     if (on) {
         tableSwitch->whichChild = SWITCH_ALL;
         sizeTableTop(isShadowOn());
-        if (tableTop != NULL && currentPiece != NULL)
+        if (tableTop != nullptr && currentPiece != nullptr)
             tableTop->activePlane = currentPiece->getZPlane();
     } else {
         tableSwitch->whichChild = SWITCH_NONE;
     }
 }
 
-int
+bool
 WorldInfo::isShadowOn()
 {
-    return shadowKit != NULL && shadowKit->isShown();
+    return shadowKit != nullptr && shadowKit->isShown();
 }
 
 void
-WorldInfo::setShadowOn(int on)
+WorldInfo::setShadowOn(bool on)
 {
-    if (shadowKit == NULL)
+    if (shadowKit == nullptr)
         return;
     if (on) {
         shadowKit->setPart("stuff", scene);
         shadowKit->show();
     } else {
-        shadowKit->setPart("stuff", NULL);
+        shadowKit->setPart("stuff", nullptr);
         shadowKit->hide();
     }
     sizeTableTop(isShadowOn());
@@ -530,13 +546,13 @@ WorldInfo::setTableTop(TableTop* newTableTop)
 {
     if (newTableTop == tableTop)
         return;
-    if (tableTop != NULL) {
+    if (tableTop != nullptr) {
         // Whoever keeps the old table must not call back into this world.
-        unregisterTableTopCallbacks();
+        tableTopCallbacks.removeAll();
         tableSwitch->removeChild(tableTop);
     }
     tableTop = newTableTop;
-    if (tableTop != NULL) {
+    if (tableTop != nullptr) {
         tableSwitch->addChild(tableTop);
         registerTableTopCallbacks();
     }
@@ -545,47 +561,23 @@ WorldInfo::setTableTop(TableTop* newTableTop)
 void
 WorldInfo::registerTableTopCallbacks()
 {
-    unregisterTableTopCallbacks();
-    if (tableTop == NULL)
+    tableTopCallbacks.removeAll();
+    if (tableTop == nullptr)
         return;
-    // The draggers are kept (referenced) so that the callbacks come off the
-    // very draggers they went on: taking a callback off a dragger that does
-    // not have it damages the dragger's callback list.
-    activePlaneDragger = draggerPart(tableTop, "activePlaneDragger");
-    if (activePlaneDragger != NULL) {
-        activePlaneDragger->ref();
-        activePlaneDragger->addValueChangedCallback(activePlaneDraggerCB, this);
-    }
-    bottomDragger = draggerPart(tableTop, "bottomDragger");
-    if (bottomDragger != NULL) {
-        bottomDragger->ref();
-        bottomDragger->addValueChangedCallback(bottomDraggerCB, this);
-    }
-}
-
-void
-WorldInfo::unregisterTableTopCallbacks()
-{
-    if (activePlaneDragger != NULL) {
-        activePlaneDragger->removeValueChangedCallback(activePlaneDraggerCB, this);
-        activePlaneDragger->unref();
-        activePlaneDragger = NULL;
-    }
-    if (bottomDragger != NULL) {
-        bottomDragger->removeValueChangedCallback(bottomDraggerCB, this);
-        bottomDragger->unref();
-        bottomDragger = NULL;
-    }
+    tableTopCallbacks.add(draggerPart(tableTop, "activePlaneDragger"),
+                          DraggerCallbacks::valueChanged, activePlaneDraggerCB);
+    tableTopCallbacks.add(draggerPart(tableTop, "bottomDragger"),
+                          DraggerCallbacks::valueChanged, bottomDraggerCB);
 }
 
 // ---------------------------------------------------------------------------
 // Fitting the table to the scene
 
 SbBox3f&
-WorldInfo::getSceneBounds(int includeShadow)
+WorldInfo::getSceneBounds(bool includeShadow)
 {
     SoNode* measured = includeShadow ? (SoNode*)sceneAndShadow : (SoNode*)scene;
-    if (sceneAndShadow == NULL || measured == NULL) {
+    if (sceneAndShadow == nullptr || measured == nullptr) {
         sceneBounds = minTableBox;
         return sceneBounds;
     }
@@ -599,9 +591,9 @@ WorldInfo::getSceneBounds(int includeShadow)
 }
 
 void
-WorldInfo::sizeTableTop(int includeShadow)
+WorldInfo::sizeTableTop(bool includeShadow)
 {
-    if (tableTop == NULL)
+    if (tableTop == nullptr)
         return;
     SbBox3f bounds = getSceneBounds(includeShadow);
     const SbVec3f& lo = bounds.getMin();
@@ -627,7 +619,7 @@ WorldInfo::sizeTableTop(int includeShadow)
 }
 
 void
-WorldInfo::fitTableTop(const SbBox3f& smallest, int includeShadow)
+WorldInfo::fitTableTop(const SbBox3f& smallest, bool includeShadow)
 {
     SbBox3f box = smallest;
     box.extendBy(getSceneBounds(includeShadow));
@@ -639,18 +631,18 @@ WorldInfo::fitTableTop(const SbBox3f& smallest, int includeShadow)
 }
 
 void
-WorldInfo::expandTableTopToFitScene(int includeShadow)
+WorldInfo::expandTableTopToFitScene(bool includeShadow)
 {
-    if (tableTop == NULL)
+    if (tableTop == nullptr)
         return;
     fitTableTop(SbBox3f(tableTop->smallestBoxMin.getValue(), tableTop->smallestBoxMax.getValue()),
                 includeShadow);
 }
 
 void
-WorldInfo::constrainTableTopToFitScene(int includeShadow)
+WorldInfo::constrainTableTopToFitScene(bool includeShadow)
 {
-    if (tableTop == NULL)
+    if (tableTop == nullptr)
         return;
     fitTableTop(minTableBox, includeShadow);
 }
@@ -661,7 +653,7 @@ WorldInfo::constrainTableTopToFitScene(int includeShadow)
 void
 WorldInfo::activePlaneDraggerCB(void* world, SoDragger*)
 {
-    if (world != NULL)
+    if (world != nullptr)
         ((WorldInfo*)world)->activePlaneMoved();
 }
 
@@ -669,26 +661,26 @@ void
 WorldInfo::activePlaneMoved()
 {
     // The table has already constrained its fields: read them as they are.
-    if (tableTop != NULL && currentPiece != NULL)
+    if (tableTop != nullptr && currentPiece != nullptr)
         currentPiece->setZPlane(tableTop->activePlane.getValue());
 }
 
 void
 WorldInfo::bottomDraggerCB(void* world, SoDragger*)
 {
-    if (world != NULL)
+    if (world != nullptr)
         ((WorldInfo*)world)->bottomMoved();
 }
 
 void
 WorldInfo::bottomMoved()
 {
-    if (tableTop == NULL)
+    if (tableTop == nullptr)
         return;
     const float floor = tableTop->bottom.getValue() + floorOffset;
-    if (shadowKit != NULL) {
+    if (shadowKit != nullptr) {
         SoNode* part = shadowKit->getPart("shadow", TRUE);
-        if (part != NULL && part->isOfType(Shadow::getClassTypeId()))
+        if (part != nullptr && part->isOfType(Shadow::getClassTypeId()))
             ((Shadow*)part)->projectionPlane = SbPlane(SbVec3f(0, 1, 0), floor);
     }
     for (int i = 0; i < axleList->getLength(); i++)
@@ -710,22 +702,22 @@ WorldInfo::mousePressed(SoEventCallback* node)
     if (!SO_MOUSE_PRESS_EVENT(event, ANY))
         return;
     const SoPickedPoint* picked = node->getPickedPoint();
-    if (picked == NULL)
+    if (picked == nullptr)
         return;
     SoPath* path = picked->getPath();
-    if (path == NULL)
+    if (path == nullptr)
         return;
     // Parts inside nodekits are hidden: the tail is the outermost kit.
     SoNode* tail = path->getTail();
-    if (tail == NULL || !tail->isOfType(MechPiece::getClassTypeId()))
+    if (tail == nullptr || !tail->isOfType(MechPiece::getClassTypeId()))
         return;
     MechPiece* piece = (MechPiece*)tail;
     if (piece == currentPiece)
         return;
-    if (scene == NULL || !path->containsNode(scene))
+    if (scene == nullptr || !path->containsNode(scene))
         return;
     // A click on a piece's shadow does not select it.
-    if (shadowKit != NULL && path->containsNode(shadowKit))
+    if (shadowKit != nullptr && path->containsNode(shadowKit))
         return;
     setCurrentPiece(piece);
 }

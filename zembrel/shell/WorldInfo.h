@@ -18,10 +18,13 @@
 // piece that owns it (axles look for partners there), the current piece,
 // and the pieces deleted so far, which Undelete brings back last first.
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
 #include <Inventor/lists/SoBaseList.h>
 
+class Axle;
 class MechPiece;
 class ShadowKit;
 class SoDirectionalLight;
@@ -41,28 +44,33 @@ class WorldInfo {
     WorldInfo(const WorldInfo&) = delete;
     WorldInfo& operator=(const WorldInfo&) = delete;
 
-    // Members, in order of construction.
-    SbBox3f minTableBox;            // the table's box for an empty scene
-    SoSeparator* root;              // referenced by the world
-    SoDirectionalLight* light;
-    SoShapeHints* shapeHints;
-    SoSwitch* tableSwitch;
-    TableTop* tableTop;
-    SoSeparator* sceneAndShadow;
-    SoEventCallback* eventCB;
-    SoSeparator* scene;
-    ShadowKit* shadowKit;
-    SbBox3f sceneBounds;            // last result of getSceneBounds
-    SbPList* axleList;              // Axle*, not referenced
-    SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
-    MechPiece* currentPiece;        // not referenced
-    SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+    // The graph the viewer shows, and the scene of pieces in it (what Save
+    // writes).  Both belong to the world.
+    SoSeparator* getRoot() const { return root; }
+    SoSeparator* getScene() const { return scene; }
+    TableTop* getTableTop() const { return tableTop; }
+    ShadowKit* getShadowKit() const { return shadowKit; }
+    // The table's box for an empty scene.
+    const SbBox3f& getMinTableBox() const { return minTableBox; }
+
+    // Every axle of every piece the world knows, with the piece that owns
+    // it; entry i of both belongs together.  Out of range: null.
+    int getNumAxles() const { return axleList->getLength(); }
+    Axle* getAxle(int i) const;
+    MechPiece* getAxleOwner(int i) const;
+    // The index of an axle in the list, -1 if it is not listed.
+    int findAxle(const Axle* axle) const { return axleList->find(axle); }
+
+    // The selected piece (not referenced; it may have been deleted since).
+    MechPiece* getCurrentPiece() const { return currentPiece; }
+    // Deleted pieces, the last deleted at the end; Undelete takes it first.
+    const SoBaseList& getDeletedPieces() const { return *deletedPieces; }
 
     // Replaces the scene and links its pieces to each other and to the
-    // world.  NULL gives an empty scene; the scene already set changes
+    // world.  Null gives an empty scene; the scene already set changes
     // nothing.
     void setScene(SoSeparator* newScene);
-    int isSceneEmpty();
+    bool isSceneEmpty();
 
     // Rebuilds the axle lists from the scene and gives every top-level
     // piece the world, twice: the second time every axle is listed, so
@@ -89,19 +97,19 @@ class WorldInfo {
     void deleteCurrentPiece();
     void undeletePiece();
 
-    void setTableOn(int on);
-    int isTableOn();
-    void setShadowOn(int on);
-    int isShadowOn();
+    void setTableOn(bool on);
+    bool isTableOn();
+    void setShadowOn(bool on);
+    bool isShadowOn();
     void setTableTop(TableTop* newTableTop);
 
     // The scene's box (with the shadows if asked), minTableBox when the
     // scene has no extent.
-    SbBox3f& getSceneBounds(int includeShadow);
+    SbBox3f& getSceneBounds(bool includeShadow);
     // Fits the table to the scene; the table itself keeps its smallest box.
-    void sizeTableTop(int includeShadow);
-    void expandTableTopToFitScene(int includeShadow);
-    void constrainTableTopToFitScene(int includeShadow);
+    void sizeTableTop(bool includeShadow);
+    void expandTableTopToFitScene(bool includeShadow);
+    void constrainTableTopToFitScene(bool includeShadow);
 
     static void activePlaneDraggerCB(void* world, SoDragger* dragger);
     static void bottomDraggerCB(void* world, SoDragger* dragger);
@@ -116,26 +124,41 @@ class WorldInfo {
     struct PieceSetting;
 
   private:
+    // Members, in order of construction.
+    SbBox3f minTableBox;            // the table's box for an empty scene
+    SoSeparator* root;              // referenced by the world
+    SoDirectionalLight* light;
+    SoShapeHints* shapeHints;
+    SoSwitch* tableSwitch;
+    TableTop* tableTop;
+    SoSeparator* sceneAndShadow;
+    SoEventCallback* eventCB;
+    SoSeparator* scene;
+    ShadowKit* shadowKit;
+    SbBox3f sceneBounds;            // last result of getSceneBounds
+    SbPList* axleList;              // Axle*, not referenced
+    SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
+    MechPiece* currentPiece;        // not referenced
+    SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the
     // creation reference of `piece`.
     void placeNewPiece(MechPiece* piece);
-    // Makes a piece of the named class and applies its settings; NULL if
+    // Makes a piece of the named class and applies its settings; null if
     // the class is not registered.
     MechPiece* makePiece(const char* className, const PieceSetting* settings);
-    void fitTableTop(const SbBox3f& smallest, int includeShadow);
-    // Takes a node out of its group in the scene; FALSE if it is not a
+    void fitTableTop(const SbBox3f& smallest, bool includeShadow);
+    // Takes a node out of its group in the scene; false if it is not a
     // child of a group there.
-    SbBool removeFromScene(SoNode* node);
+    bool removeFromScene(SoNode* node);
     void registerTableTopCallbacks();
-    void unregisterTableTopCallbacks();
     void activePlaneMoved();
     void bottomMoved();
     void mousePressed(SoEventCallback* node);
 
-    // The table-top draggers the world's callbacks are on (referenced).
-    SoDragger* activePlaneDragger;
-    SoDragger* bottomDragger;
+    // The world's callbacks on the table top's draggers.
+    DraggerCallbacks tableTopCallbacks;
 };
 
 #endif

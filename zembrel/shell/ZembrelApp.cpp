@@ -23,16 +23,16 @@
 #include <string>
 #include <unistd.h>
 
-int ZembrelApp::audioWanted = 1;
+bool ZembrelApp::audioWanted = true;
 int ZembrelApp::sceneFileCount = 0;
-char** ZembrelApp::sceneFileNames = NULL;
-int ZembrelApp::sceneFileUnreadable = FALSE;
-QWidget* ZembrelApp::mainForm = NULL;
-QWidget* ZembrelApp::palette = NULL;
-SoQtExaminerViewer* ZembrelApp::viewer = NULL;
-WorldInfo* ZembrelApp::world = NULL;
-QFileDialog* ZembrelApp::fileDialog = NULL;
-SoSeparator* ZembrelApp::resources = NULL;
+char** ZembrelApp::sceneFileNames = nullptr;
+bool ZembrelApp::sceneFileUnreadable = false;
+QWidget* ZembrelApp::mainForm = nullptr;
+QWidget* ZembrelApp::palette = nullptr;
+SoQtExaminerViewer* ZembrelApp::viewer = nullptr;
+WorldInfo* ZembrelApp::world = nullptr;
+QFileDialog* ZembrelApp::fileDialog = nullptr;
+SoSeparator* ZembrelApp::resources = nullptr;
 const char* const ZembrelApp::resourceFileName = "linkagesResourceFile.iv";
 
 namespace {
@@ -102,7 +102,7 @@ void
 searchFolderOf(const char* fileName)
 {
     const char* slash = std::strrchr(fileName, '/');
-    if (slash == NULL)
+    if (slash == nullptr)
         return;
     std::string dir(fileName, (size_t)(slash - fileName));
     if (dir.empty())
@@ -122,13 +122,13 @@ ZembrelApp::printUsage(const char* programName)
 void
 ZembrelApp::parseCommandLine(int argc, char** argv)
 {
-    const char* programName = argc > 0 && argv[0] != NULL ? argv[0] : "zembrel";
+    const char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : "zembrel";
     int c;
     optind = 1;
     while ((c = getopt(argc, argv, "hq")) != -1) {
         switch (c) {
         case 'q':
-            audioWanted = 0;
+            audioWanted = false;
             break;
         case 'h':
         default:
@@ -141,7 +141,7 @@ ZembrelApp::parseCommandLine(int argc, char** argv)
     // Room for at least one name: Open and Save As keep one in entry 0.
     delete[] sceneFileNames;
     sceneFileNames = new char*[count > 0 ? count : 1];
-    sceneFileNames[0] = NULL;
+    sceneFileNames[0] = nullptr;
     for (int i = 0; i < count; i++)
         sceneFileNames[i] = argv[optind + i];
     sceneFileCount = count;
@@ -167,13 +167,13 @@ ZembrelApp::readResources()
     }
     SoSeparator* scene = in.readAll();
     in.closeFile();
-    if (scene == NULL) {
+    if (scene == nullptr) {
         std::fprintf(stderr, "ERROR in readResources \n");
         std::fprintf(stderr, "      Result of reading resources is NULL\n");
         return;
     }
     scene->ref();
-    if (resources != NULL)
+    if (resources != nullptr)
         resources->unref();
     resources = scene;
 }
@@ -181,28 +181,28 @@ ZembrelApp::readResources()
 SoSeparator*
 ZembrelApp::readSceneFiles(int count, char** names)
 {
-    if (count <= 0 || names == NULL)
-        return NULL;
+    if (count <= 0 || names == nullptr)
+        return nullptr;
 
     std::fprintf(stderr, "Reading file(s)...\n");
-    sceneFileUnreadable = FALSE;
+    sceneFileUnreadable = false;
 
     if (count == 1) {
         const char* name = names[0] ? names[0] : "";
         FILE* file = std::fopen(name, "r");
-        if (file == NULL) {
+        if (file == nullptr) {
             std::fprintf(stderr, "Error opening file %s\n", name);
-            return NULL;
+            return nullptr;
         }
         searchFolderOf(name);
         SceneInput in;
         in.setFilePointer(file);
         SoSeparator* scene = in.readAll();
-        if (scene == NULL)
+        if (scene == nullptr)
             std::fprintf(stderr, "Error reading file %s\n", name);
         std::fclose(file);
-        if (scene == NULL)
-            sceneFileUnreadable = TRUE;
+        if (scene == nullptr)
+            sceneFileUnreadable = true;
         return scene;
     }
 
@@ -211,10 +211,10 @@ ZembrelApp::readSceneFiles(int count, char** names)
     for (int i = 0; i < count; i++) {
         const char* name = names[i] ? names[i] : "";
         FILE* file = std::fopen(name, "r");
-        if (file == NULL) {
+        if (file == nullptr) {
             std::fprintf(stderr, "Error opening file %s\n", name);
             scene->unref();
-            return NULL;
+            return nullptr;
         }
         searchFolderOf(name);
         SceneInput in;
@@ -223,18 +223,18 @@ ZembrelApp::readSceneFiles(int count, char** names)
         // that is an error as much as a broken node is.
         SbBool ok = in.isValidFile();
         while (ok) {
-            SoNode* node = NULL;
+            SoNode* node = nullptr;
             ok = in.readNode(node);
-            if (!ok || node == NULL)
+            if (!ok || node == nullptr)
                 break;
             scene->addChild(node);
         }
         std::fclose(file);
         if (!ok) {
             std::fprintf(stderr, "Error reading file %s\n", name);
-            sceneFileUnreadable = TRUE;
+            sceneFileUnreadable = true;
             scene->unref();
-            return NULL;
+            return nullptr;
         }
     }
     // Both forms hand over an unreferenced scene: the world takes it.
@@ -249,7 +249,7 @@ ZembrelApp::buildForm(QWidget* parent)
     form->setObjectName("Form");
     form->resize(formWidth, formHeight);
     // The top-level window takes the form's size and follows it.
-    if (parent != NULL && parent->layout() == NULL) {
+    if (parent != nullptr && parent->layout() == nullptr) {
         QVBoxLayout* fill = new QVBoxLayout(parent);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(form);
@@ -303,11 +303,11 @@ ZembrelApp::buildViewer(QWidget* form, QWidget*)
 void
 ZembrelApp::addOverlayLogo(SoQtExaminerViewer* v)
 {
-    if (v == NULL)
+    if (v == nullptr)
         return;
     // Overlay colour 1 is white.
     SoSeparator* logo = Logo::makeOverlay(SbColor(1, 1, 1));
-    if (logo == NULL)
+    if (logo == nullptr)
         return;
     logo->ref();
     v->setOverlaySceneGraph(logo);

@@ -27,17 +27,17 @@ class ZembrelApp {
   public:
     // --- program-wide state; created at start-up, kept until exit ---
 
-    // 0 after -q; the initial state of the sound switch.
-    static int audioWanted;
+    // false after -q; the initial state of the sound switch.
+    static bool audioWanted;
     // The remembered scene file names, in command-line order.  The array
     // always has room for one name, since Open and Save As keep one.
     static int sceneFileCount;
     static char** sceneFileNames;
 
-    // TRUE after readSceneFiles met a file that exists but could not be
-    // read, FALSE after it read its files; a Save must not silently write
+    // true after readSceneFiles met a file that exists but could not be
+    // read, false after it read its files; a Save must not silently write
     // the scene shown over such a file.
-    static int sceneFileUnreadable;
+    static bool sceneFileUnreadable;
 
     static QWidget* mainForm;
     static QWidget* palette;
@@ -46,7 +46,7 @@ class ZembrelApp {
     static QFileDialog* fileDialog;   // made on first use by the menus
 
     // The parts resource scene, referenced for the whole run so that its
-    // named nodes stay alive; NULL if it could not be read.
+    // named nodes stay alive; null if it could not be read.
     static SoSeparator* resources;
 
     // The form's size when it is built, in pixels.
@@ -69,7 +69,7 @@ class ZembrelApp {
     static void readResources();
 
     // Reads one or more Inventor files into one scene (unreferenced), or
-    // NULL with a message on standard error.  No names: NULL, no message.
+    // null with a message on standard error.  No names: null, no message.
     // Each file's folder is put first in the search path so that files the
     // scene refers to are found next to it.
     static SoSeparator* readSceneFiles(int count, char** names);

@@ -27,7 +27,7 @@ main(int argc, char** argv)
 
     DisplayCheck::require(argv[0]);
     QWidget* topLevel = SoQt::init(argc, argv, argv[0], "Inventor");
-    if (topLevel == NULL)
+    if (topLevel == nullptr)
         return 1;
 
     // The real-time clock drives the motors; it advances at this interval
@@ -53,7 +53,7 @@ main(int argc, char** argv)
     ZembrelApp::addOverlayLogo(ZembrelApp::viewer);
 
     ZembrelApp::palette->show();
-    ZembrelApp::viewer->setSceneGraph(world->root);
+    ZembrelApp::viewer->setSceneGraph(world->getRoot());
     ZembrelApp::viewer->show();
 
     Sound::init();

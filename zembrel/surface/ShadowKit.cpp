@@ -81,7 +81,7 @@ ShadowKit::setDefaultOnNonWritingFields()
     material.setDefault(TRUE);
 }
 
-int
+bool
 ShadowKit::isShown()
 {
     SoSwitch *sw = SO_CHECK_ANY_PART(this, "topSwitch", SoSwitch);

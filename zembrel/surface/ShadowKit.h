@@ -35,7 +35,7 @@ class ShadowKit : public SoBaseKit {
     static void initClass();
 
     // TRUE when the switch exists and shows all its children.
-    int isShown();
+    bool isShown();
     // Each changes the switch only when it is not already so: no change,
     // no notification.
     void show();

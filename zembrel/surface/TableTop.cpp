@@ -155,9 +155,6 @@ TableTop::TableTop()
     else
         setAnyPart("activePlaneGeom", nullptr, FALSE);
 
-    for (SoDragger *&dragger : hooked)
-        dragger = nullptr;
-
     SoFieldSensor **sensors[] = {&activePlaneSensor, &leftSensor, &rightSensor,
                                  &nearSensor, &farSensor, &bottomSensor,
                                  &topSensor, &smallestBoxMinSensor, &smallestBoxMaxSensor};
@@ -171,7 +168,7 @@ TableTop::TableTop()
 
 TableTop::~TableTop()
 {
-    unhookDraggers();
+    hooks.removeAll();
     delete activePlaneSensor;
     delete leftSensor;
     delete rightSensor;
@@ -208,12 +205,10 @@ TableTop::setUpConnections(SbBool onOff, SbBool doItAlways)
                 dragger->setPartAsDefault("translatorActive", node, FALSE);
         }
         // Asked twice to connect, the callbacks must still run once each.
-        unhookDraggers();
+        hooks.removeAll();
         for (int i = 0; i < numDraggers; ++i) {
             SoDragger *dragger = static_cast<SoDragger *>(getAnyPart(draggerLooks[i].part, TRUE, FALSE, FALSE));
-            dragger->addValueChangedCallback(draggerCallback(i), this);
-            dragger->ref();
-            hooked[i] = dragger;
+            hooks.add(dragger, DraggerCallbacks::valueChanged, draggerCallback(i));
         }
         for (int i = 0; i < 9; ++i) {
             if (sensors[i]->getAttachedField() != fields[i])
@@ -221,7 +216,7 @@ TableTop::setUpConnections(SbBool onOff, SbBool doItAlways)
         }
         fitToFields();
     } else {
-        unhookDraggers();
+        hooks.removeAll();
         for (SoFieldSensor *sensor : sensors)
             sensor->detach();
         inherited::setUpConnections(onOff, doItAlways);
@@ -238,18 +233,6 @@ TableTop::draggerCallback(int i)
         nearLeftVCCB, farLeftVCCB, nearRightVCCB, farRightVCCB,
         bottomVCCB,   activePlaneVCCB, topVCCB};
     return callbacks[i];
-}
-
-void
-TableTop::unhookDraggers()
-{
-    for (int i = 0; i < numDraggers; ++i) {
-        if (hooked[i]) {
-            hooked[i]->removeValueChangedCallback(draggerCallback(i), this);
-            hooked[i]->unref();
-            hooked[i] = nullptr;
-        }
-    }
 }
 
 SbBool

@@ -1,6 +1,8 @@
 #ifndef ZEMBREL_TABLE_TOP_H
 #define ZEMBREL_TABLE_TOP_H
 
+#include "DraggerCallbacks.h"
+
 #include <Inventor/draggers/SoDragger.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFVec3f.h>
@@ -137,15 +139,12 @@ class TableTop : public SoBaseKit {
     void fitToFields();
     void placeDraggers(float l, float r, float n, float f, float b, float t, float a);
     void placeSurface(float l, float r, float n, float f, float b, float t, float a);
-    void unhookDraggers();
     static SoDraggerCB *draggerCallback(int i);
 
-    // The draggers that hold the table's value-changed callbacks, referenced
-    // while they do: a dragger part replaced meanwhile still gets its
-    // callback taken off, and a dragger that never got one is never asked
-    // to remove it (Coin's callback lists do not survive that).
+    // The table's value-changed callbacks on its seven draggers: a dragger
+    // part replaced meanwhile still gets its callback taken off.
     static const int numDraggers = 7;
-    SoDragger *hooked[numDraggers];
+    DraggerCallbacks hooks{this};
 
     SoFieldSensor *activePlaneSensor;
     SoFieldSensor *leftSensor;

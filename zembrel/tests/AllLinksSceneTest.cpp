@@ -158,11 +158,11 @@ TEST_F(AllLinksSceneTest, EveryLinkReadsBackWithTheSameGeometryAndJoins)
     // the strut's far end, the bell's first end rides the arrow's tip, the
     // double strut starts on the rigid strut's far end, and the double
     // arrow's second end sits on the double strut's joint.
-    ASSERT_TRUE(strut->getOriginAxle()->follow(wheel->getInertAxle(), FALSE));
-    ASSERT_TRUE(arrow->getDirPointAxle()->follow(strut->getEndPointAxle(), FALSE));
-    ASSERT_TRUE(bell->getArrow1()->getOriginAxle()->follow(arrow->getInertAxle(), FALSE));
-    ASSERT_TRUE(ds->getStrut1()->getOriginAxle()->follow(rigid->getEndPointAxle(), FALSE));
-    ASSERT_TRUE(da->getArrow2()->getOriginAxle()->follow(ds->getSharedAxle(), FALSE));
+    ASSERT_TRUE(strut->getOriginAxle()->follow(wheel->getInertAxle(), Axle::followIfNew));
+    ASSERT_TRUE(arrow->getDirPointAxle()->follow(strut->getEndPointAxle(), Axle::followIfNew));
+    ASSERT_TRUE(bell->getArrow1()->getOriginAxle()->follow(arrow->getInertAxle(), Axle::followIfNew));
+    ASSERT_TRUE(ds->getStrut1()->getOriginAxle()->follow(rigid->getEndPointAxle(), Axle::followIfNew));
+    ASSERT_TRUE(da->getArrow2()->getOriginAxle()->follow(ds->getSharedAxle(), Axle::followIfNew));
 
     const Snapshot before = snapshot(root);
     const std::string text = linktest::writeScene(root);

@@ -164,9 +164,9 @@ TEST_F(AxleTest, NewAxleShowsShaftAndLegButNoPinAndNoFeedback)
 
 TEST_F(AxleTest, GivenTheWorldItStandsOnTheTableBottom)
 {
-    world->tableTop->bottom = -0.5f;
+    world->getTableTop()->bottom = -0.5f;
     Axle* a = addAxle(SbVec3f(0, 1, 0));
-    EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->tableTop->bottom.getValue());
+    EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->getTableTop()->bottom.getValue());
     AxleLeg* leg = static_cast<AxleLeg*>(partNode(a, "leg"));
     EXPECT_FLOAT_EQ(leg->yMin.getValue(), a->floorHeight.getValue());
 }
@@ -238,7 +238,7 @@ TEST_F(AxleTest, NearestInDepthWinsAndEarlierWinsATie)
     (void)near2;
 
     // A candidate that follows another is not followed.
-    near1->follow(far, FALSE);
+    near1->follow(far, Axle::followIfNew);
     EXPECT_EQ(mover->findAxleToFollow(), near2);
 }
 
@@ -246,8 +246,8 @@ TEST_F(AxleTest, FollowerTakesTheLeadersPlaneAndTurnButKeepsItsDepth)
 {
     Axle* leader = addAxle(SbVec3f(1, 2, 0));
     Axle* follower = addAxle(SbVec3f(1.2f, 2.1f, 1));
-    EXPECT_EQ(follower->follow(leader, FALSE), 1);
-    EXPECT_EQ(follower->follow(leader, FALSE), 0);
+    EXPECT_TRUE(follower->follow(leader, Axle::followIfNew));
+    EXPECT_FALSE(follower->follow(leader, Axle::followIfNew));
 
     EXPECT_EQ(follower->origin.getValue(), SbVec3f(1, 2, 1));
     leader->origin = SbVec3f(-3, 0.5f, 0);
@@ -266,7 +266,7 @@ TEST_F(AxleTest, FollowerTakesTheLeadersPlaneAndTurnButKeepsItsDepth)
     EXPECT_EQ((*leader->getRecursiveFollowersList())[0], follower);
 
     // Letting go: free again, the leader's span back to its own plane.
-    EXPECT_EQ(follower->follow(nullptr, FALSE), 1);
+    EXPECT_TRUE(follower->follow(nullptr, Axle::followIfNew));
     leader->origin = SbVec3f(5, 5, 0);
     EXPECT_EQ(follower->origin.getValue(), SbVec3f(-3, 0.5f, 1));
     EXPECT_EQ(switchOf(follower, "shaftAssemblySwitch"), SO_SWITCH_ALL);
@@ -285,12 +285,12 @@ TEST_F(AxleTest, AxleThatDoesNotFollowRotationKeepsWhatDrivesItsTurn)
     drive->angle = 0.25f;
     motorAxle->zRotation.connectFrom(&drive->angle);
 
-    motorAxle->follow(leader, FALSE);
+    motorAxle->follow(leader, Axle::followIfNew);
     leader->zRotation = 1.5f;
     leader->origin = SbVec3f(2, 0, 0);
     EXPECT_EQ(motorAxle->origin.getValue(), SbVec3f(2, 0, 1));
     EXPECT_FLOAT_EQ(motorAxle->zRotation.getValue(), 0.25f);
-    motorAxle->follow(nullptr, FALSE);
+    motorAxle->follow(nullptr, Axle::followIfNew);
     EXPECT_TRUE(motorAxle->zRotation.isConnected());
     drive->unref();
 }
@@ -301,8 +301,8 @@ TEST_F(AxleTest, ChainSpanAndHandOverWhenTheMiddleGoes)
     Axle* c = addAxle(SbVec3f(0, 0, 0));
     Axle* b = addAxle(SbVec3f(0, 0, 1));
     Axle* a = addAxle(SbVec3f(0, 0, -2));
-    b->follow(c, FALSE);
-    a->follow(b, FALSE);
+    b->follow(c, Axle::followIfNew);
+    a->follow(b, Axle::followIfNew);
     ASSERT_EQ(c->getRecursiveFollowersList()->getLength(), 2);
     EXPECT_EQ((*c->getRecursiveFollowersList())[0], b);  // world list order
     EXPECT_EQ((*c->getRecursiveFollowersList())[1], a);
@@ -329,8 +329,8 @@ TEST_F(AxleTest, DeletedLeaderSetsItsFollowersFree)
     Axle* leader = addAxle(SbVec3f(0, 0, 0));
     Axle* f1 = addAxle(SbVec3f(0, 0, 1));
     Axle* f2 = addAxle(SbVec3f(0, 0, 2));
-    f1->follow(leader, FALSE);
-    f2->follow(leader, FALSE);
+    f1->follow(leader, Axle::followIfNew);
+    f2->follow(leader, Axle::followIfNew);
     leader->ref();
     world->deletePiece(leader);
     EXPECT_EQ(f1->getLeader(), nullptr);
@@ -345,7 +345,7 @@ TEST_F(AxleTest, MovingInDepthMovesTheHandlesAndRecomputesTheSpans)
 {
     Axle* leader = addAxle(SbVec3f(1, 1, 0));
     Axle* follower = addAxle(SbVec3f(1, 1, 1));
-    follower->follow(leader, FALSE);
+    follower->follow(leader, Axle::followIfNew);
 
     leader->setZPlane(2);
     EXPECT_FLOAT_EQ(shaftOf(leader)->translation.getValue()[2], 2.0f);
@@ -391,7 +391,7 @@ TEST_F(AxleTest, ShaftDroppedNearAnotherAxleJoinsItWithSounds)
 {
     Axle* target = addAxle(SbVec3f(2, 1, 0));
     Axle* mover = addAxle(SbVec3f(-2, 1, 0));
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     int feedbackMidDrag = -99;
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1), AxleDragDriver::pixelOf(1.8f, 1.1f),
                             [&] { feedbackMidDrag = switchOf(mover, "feedbackSwitch"); }));
@@ -410,7 +410,7 @@ TEST_F(AxleTest, LegSlidesTheAxleSidewaysOntoAnother)
     Axle* target = addAxle(SbVec3f(2, 1.5f, 0));
     Axle* mover = addAxle(SbVec3f(-2, 1.5f, 0));
     ASSERT_LT(mover->floorHeight.getValue(), 1.0f);
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     // The post is grabbed below the axle and pulled right and down: the
     // axle moves along x only.
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1.0f), AxleDragDriver::pixelOf(1.8f, 0.2f)));
@@ -423,7 +423,7 @@ TEST_F(AxleTest, ShaftDroppedInTheOpenStaysFreeAndSilent)
 {
     Axle* mover = addAxle(SbVec3f(-2, 1, 0));
     addAxle(SbVec3f(2, 1, 0));
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     int feedbackMidDrag = -99;
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(-2, 1), AxleDragDriver::pixelOf(0, 1),
                             [&] { feedbackMidDrag = switchOf(mover, "feedbackSwitch"); }));
@@ -458,7 +458,7 @@ TEST_F(AxleTest, PinPulledPastTheJoiningDistanceUnlocks)
     Axle* leader = addAxle(SbVec3f(0, 0, 0));
     Axle* follower = addAxle(SbVec3f(0, 0, 1));
     for (const PinCase& c : cases) {
-        follower->follow(leader, FALSE);
+        follower->follow(leader, Axle::followIfNew);
         sounds.clear();
         AxlePin* pin = pinOf(follower);
         pin->translation = SbVec3f(c.pull, 0, 0);
@@ -470,7 +470,7 @@ TEST_F(AxleTest, PinPulledPastTheJoiningDistanceUnlocks)
             << c.pull;
     }
     follower->pinActivationDist = 0.0f;
-    follower->follow(leader, FALSE);
+    follower->follow(leader, Axle::followIfNew);
     pinOf(follower)->translation = SbVec3f(5, 0, 0);
     EXPECT_FALSE(follower->isPinReadyToUnlock());
 }
@@ -485,7 +485,7 @@ pullPin(WorldInfo* world, Axle* follower, int& feedbackWhilePulled)
     const SbVec2f dir(std::cos(angle), std::sin(angle));
     const SbVec2f knob = dir * 0.42f;
     const SbVec2f out = dir * 1.2f;
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     driver.drag(AxleDragDriver::pixelOf(knob[0], knob[1]), AxleDragDriver::pixelOf(out[0], out[1]),
                 [&] { feedbackWhilePulled = switchOf(follower, "feedbackSwitch"); }, 6);
     return sounds;
@@ -495,7 +495,7 @@ TEST_F(AxleTest, PinPulledWithTheMouseUnlocksOnceHoweverOftenConnectionsWereMade
 {
     Axle* leader = addAxle(SbVec3f(0, 0, 0));
     Axle* plain = addAxle(SbVec3f(0, 0, 1));
-    plain->follow(leader, FALSE);
+    plain->follow(leader, Axle::followIfNew);
     int feedback = -99;
     const std::vector<int> once = pullPin(world, plain, feedback);
     EXPECT_EQ(plain->getLeader(), nullptr);
@@ -508,7 +508,7 @@ TEST_F(AxleTest, PinPulledWithTheMouseUnlocksOnceHoweverOftenConnectionsWereMade
     // Connections set up again and again: the same drag makes the same
     // sounds, not twice as many.
     Axle* busy = addAxle(SbVec3f(0, 0, 1));
-    busy->follow(leader, FALSE);
+    busy->follow(leader, Axle::followIfNew);
     busy->setUpConnections(TRUE, TRUE);
     busy->setUpConnections(FALSE, FALSE);
     busy->setUpConnections(TRUE, FALSE);
@@ -521,7 +521,7 @@ TEST_F(AxleTest, PinPulledWithTheMouseUnlocksOnceHoweverOftenConnectionsWereMade
 std::string
 sceneText(WorldInfo* world)
 {
-    return linktest::writeScene(world->scene);
+    return linktest::writeScene(world->getScene());
 }
 
 TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
@@ -530,7 +530,7 @@ TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
     // leader inside its leadingAxle field.
     Axle* follower = addAxle(SbVec3f(0.1f, 1, 1));
     Axle* leader = addAxle(SbVec3f(0, 1, 0));
-    follower->follow(leader, FALSE);
+    follower->follow(leader, Axle::followIfNew);
     leader->zRotation = 0.5f;
     const std::string text = sceneText(world);
     for (const char* absent : {"Engine", "Calculator", "shaft", "leg", "pin ", "Switch", "fields [",
@@ -546,7 +546,7 @@ TEST_F(AxleTest, JoinedAxlesAreWrittenAsFieldsAndReadBackJoined)
     ASSERT_NE(read, nullptr);
     world->setScene(read);
     read->unref();
-    std::vector<SoNode*> axles = linktest::findAll(world->scene, Axle::getClassTypeId());
+    std::vector<SoNode*> axles = linktest::findAll(world->getScene(), Axle::getClassTypeId());
     ASSERT_EQ(axles.size(), 2u);
     Axle* f2 = static_cast<Axle*>(axles[0]);
     Axle* l2 = static_cast<Axle*>(axles[1]);
@@ -566,7 +566,7 @@ TEST_F(AxleTest, WrittenFollowerHoldsItsLeadersLatestPosition)
 {
     Axle* leader = addAxle(SbVec3f(0, 1, 0));
     Axle* follower = addAxle(SbVec3f(0.2f, 1, 1));
-    follower->follow(leader, FALSE);
+    follower->follow(leader, Axle::followIfNew);
     // The follower's origin is not read between the move and the write.
     leader->origin = SbVec3f(-2.5f, 3, 0);
     leader->zRotation = 1.25f;
@@ -577,7 +577,7 @@ TEST_F(AxleTest, WrittenFollowerHoldsItsLeadersLatestPosition)
     // Read without a world: the follow connections are there all the same.
     Axle* f2 = static_cast<Axle*>(axles[1]);
     EXPECT_EQ(f2->getLeader(), axles[0]);
-    f2->follow(nullptr, FALSE);  // look at the stored value itself
+    f2->follow(nullptr, Axle::followIfNew);  // look at the stored value itself
     EXPECT_EQ(f2->origin.getValue(), SbVec3f(-2.5f, 3, 1));
     EXPECT_FLOAT_EQ(f2->zRotation.getValue(), 1.25f);
     read->unref();
@@ -589,16 +589,16 @@ TEST_F(AxleTest, FollowerThatGoesLeavesItsLeadersListClean)
     Axle* follower = new Axle;
     follower->ref();
     follower->setWorld(world);
-    follower->follow(leader, FALSE);
+    follower->follow(leader, Axle::followIfNew);
     world->addPiece(follower);
     leader->tellLeaderToUpdateFollowers();
     ASSERT_EQ(leader->getRecursiveFollowersList()->getLength(), 1);
     // Taken out of the scene without letting go, then destroyed.
-    world->scene->removeChild(follower);
+    world->getScene()->removeChild(follower);
     world->removeAxlesFromList(follower);
     follower->unref();
     EXPECT_EQ(leader->getRecursiveFollowersList()->getLength(), 0);
-    leader->adjustShaftZMinMax(1, 0);
+    leader->adjustShaftZMinMax(Axle::upTheChain, Axle::evenIfUnmoved);
     EXPECT_FLOAT_EQ(spanMax(leader), 0.3f);
 }
 
@@ -626,11 +626,11 @@ TEST_F(AxleTest, ValuesThatAreNotFiniteNeverJoinOrUnlock)
         a->pinActivationDist = c.dist;
         a->shaftZDepth = c.depth;
         EXPECT_EQ(a->findAxleToFollow(), c.joins ? target : nullptr) << c.name;
-        a->follow(target, FALSE);
+        a->follow(target, Axle::followIfNew);
         pinOf(a)->translation = SbVec3f(c.dist, 0, 0);
         Axle::pinFinishCB(a, pinOf(a));
         a->setZPlane(c.origin[2]);
-        target->adjustShaftZMinMax(1, 0);
+        target->adjustShaftZMinMax(Axle::upTheChain, Axle::evenIfUnmoved);
         world->deletePiece(a);
     }
     EXPECT_EQ(target->getRecursiveFollowersList()->getLength(), 0);
@@ -664,7 +664,7 @@ TEST_F(AxleTest, LeadersWrittenInALoopAreCutOnReading)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("zembrel: "), std::string::npos) << c.name;
 
-        std::vector<SoNode*> axles = linktest::findAll(world->scene, Axle::getClassTypeId());
+        std::vector<SoNode*> axles = linktest::findAll(world->getScene(), Axle::getClassTypeId());
         ASSERT_FALSE(axles.empty()) << c.name;
         for (SoNode* n : axles) {
             // Every chain ends at a free axle within as many steps as
@@ -676,7 +676,7 @@ TEST_F(AxleTest, LeadersWrittenInALoopAreCutOnReading)
                 steps++;
             }
             EXPECT_EQ(a, nullptr) << c.name;
-            static_cast<Axle*>(n)->adjustShaftZMinMax(1, 0);
+            static_cast<Axle*>(n)->adjustShaftZMinMax(Axle::upTheChain, Axle::evenIfUnmoved);
         }
         // The scene still works: the first axle can be moved and the
         // others that remain joined follow it.
@@ -688,14 +688,14 @@ TEST_F(AxleTest, FollowingAnAxleThatFollowsThisOneIsRefused)
 {
     Axle* a = addAxle(SbVec3f(0, 0, 0));
     Axle* b = addAxle(SbVec3f(0, 0, 1));
-    b->follow(a, FALSE);
+    b->follow(a, Axle::followIfNew);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(a->follow(b, FALSE), 0);
+    EXPECT_FALSE(a->follow(b, Axle::followIfNew));
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
     EXPECT_EQ(a->getLeader(), nullptr);
     EXPECT_EQ(b->getLeader(), a);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(a->follow(a, FALSE), 0);
+    EXPECT_FALSE(a->follow(a, Axle::followIfNew));
     testing::internal::GetCapturedStderr();
 }
 

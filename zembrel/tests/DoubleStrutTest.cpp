@@ -65,10 +65,10 @@ TEST_F(DoubleStrutTest, JointStaysOnItsSideWhileTheEndsMoveInSmallSteps)
 {
     // Put the joint below the line first (a drag of the joint), then sweep
     // the end through and back.
-    DoubleStrut::sharedAxleStartCB(ds, NULL);
+    DoubleStrut::sharedAxleStartCB(ds, nullptr);
     ds->getSharedAxle()->origin.setValue(0, kDown, 0);
     ds->size1.getValue();
-    DoubleStrut::sharedAxleFinishCB(ds, NULL);
+    DoubleStrut::sharedAxleFinishCB(ds, nullptr);
     EXPECT_TRUE(near(joint(), SbVec3f(0, kDown, 0), 1e-3f)) << joint()[1];
 
     for (int step = 0; step <= 20; step++) {
@@ -133,12 +133,12 @@ TEST_F(DoubleStrutTest, DraggingTheJointSetsTheLengths)
     joint();
     EXPECT_TRUE(errorShown());
 
-    DoubleStrut::sharedAxleStartCB(ds, NULL);
+    DoubleStrut::sharedAxleStartCB(ds, nullptr);
     ds->getSharedAxle()->origin.setValue(1, 3, 0);
     EXPECT_NEAR(ds->size1.getValue(), std::sqrt(2.5f * 2.5f + 4.0f), 1e-4f);
     EXPECT_NEAR(ds->size2.getValue(), std::sqrt(16.0f + 4.0f), 1e-4f);
     EXPECT_TRUE(errorGone());
-    DoubleStrut::sharedAxleFinishCB(ds, NULL);
+    DoubleStrut::sharedAxleFinishCB(ds, nullptr);
 
     // Released: the joint stays where it was dropped, the lengths as measured.
     EXPECT_TRUE(near(joint(), SbVec3f(1, 3, 0), 1e-3f));

@@ -131,7 +131,7 @@ TEST_F(PointerBadInputTest, PiecesThatLostTheirAxlesOrArrowsStayWhole)
         root->addChild(piece);
         for (const char* part : c.parts)
             if (part)
-                piece->setPart(part, NULL);
+                piece->setPart(part, nullptr);
         exercise(root, c.what);
         root->unref();
     }

@@ -36,7 +36,7 @@ class PointerPaletteTest : public ::testing::Test {
         Bell::ringFunction = countRing;
         world = new WorldInfo;
         world->setShadowOn(FALSE);
-        world->tableTop->activePlane = kPlane;
+        world->getTableTop()->activePlane = kPlane;
     }
     void TearDown() override
     {
@@ -47,7 +47,7 @@ class PointerPaletteTest : public ::testing::Test {
     T* added(void (WorldInfo::*add)())
     {
         (world->*add)();
-        SoNode* last = world->scene->getChild(world->scene->getNumChildren() - 1);
+        SoNode* last = world->getScene()->getChild(world->getScene()->getNumChildren() - 1);
         return last->isOfType(T::getClassTypeId()) ? static_cast<T*>(last) : nullptr;
     }
 

@@ -45,10 +45,10 @@ class RigidStrutTest : public ::testing::Test {
     // What the end axle's shaft does for a drag: start, move, finish.
     void dragEndTo(const SbVec3f& p)
     {
-        RigidStrut::endAxleStartCB(bar, NULL);
+        RigidStrut::endAxleStartCB(bar, nullptr);
         b->origin = p;
         angleOf(bar);
-        RigidStrut::endAxleFinishCB(bar, NULL);
+        RigidStrut::endAxleFinishCB(bar, nullptr);
     }
 
     RigidStrut* bar;
@@ -78,11 +78,11 @@ TEST_F(RigidStrutTest, MovingTheOriginCarriesTheEnd)
 
 TEST_F(RigidStrutTest, DragOfTheEndTurnsTheBarAndFixesANewOffset)
 {
-    RigidStrut::endAxleStartCB(bar, NULL);
+    RigidStrut::endAxleStartCB(bar, nullptr);
     b->origin.setValue(0, 3, 0);
     EXPECT_NEAR(angleOf(bar), 3.14159265f / 2, 1e-5f);
     EXPECT_NEAR(lengthOf(bar), 1.0f, 1e-5f);
-    RigidStrut::endAxleFinishCB(bar, NULL);
+    RigidStrut::endAxleFinishCB(bar, nullptr);
 
     EXPECT_TRUE(near(bar->getEngine()->offset.getValue(), SbVec3f(0, 1, 0)));
     EXPECT_TRUE(bar->getEngine()->isOffsetMode.getValue());
@@ -137,13 +137,13 @@ TEST_F(RigidStrutTest, ReadBackKeepsTheSavedShape)
 
 TEST_F(RigidStrutTest, WithoutAxlesTheBarStillDraws)
 {
-    ASSERT_TRUE(bar->setPart("originAxle", NULL));
-    ASSERT_TRUE(bar->setPart("endPointAxle", NULL));
+    ASSERT_TRUE(bar->setPart("originAxle", nullptr));
+    ASSERT_TRUE(bar->setPart("endPointAxle", nullptr));
     bar->setUpConnections(FALSE, FALSE);
     bar->setUpConnections(TRUE, FALSE);
     EXPECT_EQ(bar->getAxlePtrs()->getLength(), 0);
-    RigidStrut::endAxleStartCB(bar, NULL);
-    RigidStrut::endAxleFinishCB(bar, NULL);
+    RigidStrut::endAxleStartCB(bar, nullptr);
+    RigidStrut::endAxleFinishCB(bar, nullptr);
     bar->origin.setValue(1, 1, 0);
     EXPECT_TRUE(std::isfinite(angleOf(bar)));
     EXPECT_TRUE(std::isfinite(lengthOf(bar)));

@@ -56,7 +56,7 @@ TEST_F(StrutSceneTest, JoinedPiecesReadBackWithTheirGeometryAndJoins)
     root->addChild(bar);
     // The bar hangs from the double strut's end point.
     Axle* dsEnd = ds->getStrut2()->getEndPointAxle();
-    bar->getOriginAxle()->follow(dsEnd, FALSE);
+    bar->getOriginAxle()->follow(dsEnd, Axle::followIfNew);
     bar->getOriginAxle()->origin.getValue();
     const SbVec3f joint = ds->getSharedAxle()->origin.getValue();
     const SbVec3f barEnd = bar->getEndPointAxle()->origin.getValue();

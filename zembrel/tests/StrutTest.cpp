@@ -114,7 +114,7 @@ TEST_F(StrutTest, WithoutAnEndAxleTheEndPointFieldIsTheFarEnd)
 {
     strut->getOriginAxle()->origin.setValue(0, 0, 0);
     strut->endPoint.setValue(0, 2, 0);
-    ASSERT_TRUE(strut->setPart("endPointAxle", NULL));
+    ASSERT_TRUE(strut->setPart("endPointAxle", nullptr));
     strut->setUpConnections(FALSE, FALSE);
     strut->setUpConnections(TRUE, FALSE);
     EXPECT_EQ(strut->getEndPointAxle(), nullptr);

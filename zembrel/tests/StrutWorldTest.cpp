@@ -34,11 +34,11 @@ class StrutWorldTest : public ::testing::Test {
     static void silent(int) {}
 
     // Index of an axle in the world's list, -1 if it is not there.
-    int listed(Axle* a) { return world->axleList->find(a); }
+    int listed(Axle* a) { return world->findAxle(a); }
     MechPiece* ownerOf(Axle* a)
     {
         const int i = listed(a);
-        return i < 0 ? nullptr : static_cast<MechPiece*>((*world->axleOwnerList)[i]);
+        return i < 0 ? nullptr : static_cast<MechPiece*>(world->getAxleOwner(i));
     }
 
     WorldInfo* world = nullptr;
@@ -47,9 +47,9 @@ class StrutWorldTest : public ::testing::Test {
 TEST_F(StrutWorldTest, PaletteDoubleStrutStandsWithItsJointAbove)
 {
     world->addNewDoubleStrut();
-    ASSERT_NE(world->currentPiece, nullptr);
-    ASSERT_TRUE(world->currentPiece->isOfType(DoubleStrut::getClassTypeId()));
-    DoubleStrut* ds = static_cast<DoubleStrut*>(world->currentPiece);
+    ASSERT_NE(world->getCurrentPiece(), nullptr);
+    ASSERT_TRUE(world->getCurrentPiece()->isOfType(DoubleStrut::getClassTypeId()));
+    DoubleStrut* ds = static_cast<DoubleStrut*>(world->getCurrentPiece());
     const SbVec3f j = ds->getSharedAxle()->origin.getValue();
     EXPECT_NEAR(j[0], 0.0f, 1e-3f);
     EXPECT_NEAR(j[1], 1.0f + std::sqrt(1.75f), 1e-3f);
@@ -68,9 +68,9 @@ TEST_F(StrutWorldTest, PaletteDoubleStrutStandsWithItsJointAbove)
 TEST_F(StrutWorldTest, PaletteRigidStrutRunsOneUnitAlongX)
 {
     world->addNewRigidStrut();
-    ASSERT_NE(world->currentPiece, nullptr);
-    ASSERT_TRUE(world->currentPiece->isOfType(RigidStrut::getClassTypeId()));
-    RigidStrut* bar = static_cast<RigidStrut*>(world->currentPiece);
+    ASSERT_NE(world->getCurrentPiece(), nullptr);
+    ASSERT_TRUE(world->getCurrentPiece()->isOfType(RigidStrut::getClassTypeId()));
+    RigidStrut* bar = static_cast<RigidStrut*>(world->getCurrentPiece());
     const SbVec3f a = bar->getOriginAxle()->origin.getValue();
     const SbVec3f b = bar->getEndPointAxle()->origin.getValue();
     EXPECT_TRUE(near(SbVec3f(a[0], a[1], 0), SbVec3f(0, 2, 0)));
@@ -82,13 +82,13 @@ TEST_F(StrutWorldTest, PaletteRigidStrutRunsOneUnitAlongX)
 TEST_F(StrutWorldTest, AnAxleDroppedOnTheJointFollowsTheJointItself)
 {
     world->addNewDoubleStrut();
-    DoubleStrut* ds = static_cast<DoubleStrut*>(world->currentPiece);
+    DoubleStrut* ds = static_cast<DoubleStrut*>(world->getCurrentPiece());
     world->addNewAxle();
-    Axle* free = static_cast<Axle*>(world->currentPiece);
+    Axle* free = static_cast<Axle*>(world->getCurrentPiece());
     Axle* joint = ds->getSharedAxle();
     const SbVec3f j = joint->origin.getValue();
 
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     const SbVec3f p = free->origin.getValue();
     ASSERT_TRUE(driver.drag(AxleDragDriver::pixelOf(p[0], p[1]),
                             AxleDragDriver::pixelOf(j[0] + 0.1f, j[1] - 0.1f)));
@@ -106,11 +106,11 @@ TEST_F(StrutWorldTest, AnAxleDroppedOnTheJointFollowsTheJointItself)
 TEST_F(StrutWorldTest, TheCarriedEndAndTheJointNeverJoinAnything)
 {
     world->addNewDoubleStrut();
-    DoubleStrut* ds = static_cast<DoubleStrut*>(world->currentPiece);
+    DoubleStrut* ds = static_cast<DoubleStrut*>(world->getCurrentPiece());
     world->addNewRigidStrut();
-    RigidStrut* bar = static_cast<RigidStrut*>(world->currentPiece);
+    RigidStrut* bar = static_cast<RigidStrut*>(world->getCurrentPiece());
 
-    AxleDragDriver driver(world->scene);
+    AxleDragDriver driver(world->getScene());
     // The rigid strut's far end dropped onto the double strut's end axle.
     const SbVec3f e = bar->getEndPointAxle()->origin.getValue();
     const SbVec3f target = ds->getStrut2()->getEndPointAxle()->origin.getValue();

@@ -122,7 +122,7 @@ class WorldInfoTest : public ::testing::Test {
         camera->nearDistance = 1;
         camera->farDistance = 100;
         view->addChild(camera);
-        view->addChild(world->root);
+        view->addChild(world->getRoot());
         SoHandleEventAction action(SbViewportRegion(200, 200));
         for (SoButtonEvent::State state : {SoButtonEvent::DOWN, SoButtonEvent::UP}) {
             SoMouseButtonEvent event;
@@ -144,7 +144,7 @@ class WorldInfoTest : public ::testing::Test {
 
     void expectTable(float l, float r, float b, float t, float f, float n)
     {
-        TableTop* table = world->tableTop;
+        TableTop* table = world->getTableTop();
         EXPECT_FLOAT_EQ(table->left.getValue(), l);
         EXPECT_FLOAT_EQ(table->right.getValue(), r);
         EXPECT_FLOAT_EQ(table->bottom.getValue(), b);
@@ -152,6 +152,10 @@ class WorldInfoTest : public ::testing::Test {
         EXPECT_FLOAT_EQ(table->far.getValue(), f);
         EXPECT_FLOAT_EQ(table->near.getValue(), n);
     }
+
+    // The parts of the world's root, by their place in it.
+    SoSwitch* tableSwitch() { return (SoSwitch*)world->getRoot()->getChild(2); }
+    SoSeparator* sceneAndShadow() { return (SoSeparator*)world->getRoot()->getChild(4); }
 
     WorldInfo* world = nullptr;
     double clock = 1;
@@ -161,34 +165,39 @@ TEST_F(WorldInfoTest, BuildsItsSceneGraphInOrder)
 {
     delete world;
     world = new WorldInfo;
-    SoSeparator* root = world->root;
+    SoSeparator* root = world->getRoot();
     ASSERT_EQ(root->getNumChildren(), 5);
-    EXPECT_EQ(root->getChild(0), world->light);
-    EXPECT_EQ(root->getChild(1), world->shapeHints);
-    EXPECT_EQ(root->getChild(2), world->tableSwitch);
-    EXPECT_EQ(root->getChild(3), world->eventCB);
-    EXPECT_EQ(root->getChild(4), world->sceneAndShadow);
-    EXPECT_EQ(world->tableSwitch->getChild(0), world->tableTop);
-    EXPECT_EQ(world->sceneAndShadow->getChild(0), world->scene);
-    EXPECT_EQ(world->sceneAndShadow->getChild(1), world->shadowKit);
-    EXPECT_EQ(world->light->direction.getValue(), SbVec3f(2, -1, -3));
-    EXPECT_EQ(world->shapeHints->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
-    EXPECT_EQ(world->shapeHints->shapeType.getValue(), SoShapeHints::SOLID);
-    EXPECT_EQ(world->shapeHints->faceType.getValue(), SoShapeHints::CONVEX);
+    SoDirectionalLight* light = dynamic_cast<SoDirectionalLight*>(root->getChild(0));
+    SoShapeHints* hints = dynamic_cast<SoShapeHints*>(root->getChild(1));
+    SoSwitch* tableSwitch = dynamic_cast<SoSwitch*>(root->getChild(2));
+    SoSeparator* sceneAndShadow = dynamic_cast<SoSeparator*>(root->getChild(4));
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(tableSwitch, nullptr);
+    EXPECT_TRUE(root->getChild(3)->isOfType(SoEventCallback::getClassTypeId()));
+    ASSERT_NE(sceneAndShadow, nullptr);
+    EXPECT_EQ(tableSwitch->getChild(0), world->getTableTop());
+    EXPECT_EQ(tableSwitch->whichChild.getValue(), SO_SWITCH_ALL);
+    EXPECT_EQ(sceneAndShadow->getChild(0), world->getScene());
+    EXPECT_EQ(sceneAndShadow->getChild(1), world->getShadowKit());
+    EXPECT_EQ(light->direction.getValue(), SbVec3f(2, -1, -3));
+    EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
+    EXPECT_EQ(hints->shapeType.getValue(), SoShapeHints::SOLID);
+    EXPECT_EQ(hints->faceType.getValue(), SoShapeHints::CONVEX);
     EXPECT_TRUE(world->isTableOn());
     EXPECT_TRUE(world->isSceneEmpty());
-    EXPECT_EQ(world->currentPiece, nullptr);
+    EXPECT_EQ(world->getCurrentPiece(), nullptr);
 
-    Shadow* shadow = (Shadow*)world->shadowKit->getPart("shadow", FALSE);
+    Shadow* shadow = (Shadow*)world->getShadowKit()->getPart("shadow", FALSE);
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->direction.getValue(), SbVec3f(2, -1, -3));
     SbPlane plane = shadow->projectionPlane.getValue();
     EXPECT_EQ(plane.getNormal(), SbVec3f(0, 1, 0));
     EXPECT_FLOAT_EQ(plane.getDistanceFromOrigin(), 0.04f);
-    EXPECT_EQ(world->shadowKit->getPart("stuff", FALSE), world->scene);
+    EXPECT_EQ(world->getShadowKit()->getPart("stuff", FALSE), world->getScene());
 
     SbVec3f lo, hi;
-    world->minTableBox.getBounds(lo, hi);
+    world->getMinTableBox().getBounds(lo, hi);
     EXPECT_EQ(lo, SbVec3f(-2, 0, -2));
     EXPECT_EQ(hi, SbVec3f(2, 4, 2));
 }
@@ -196,7 +205,7 @@ TEST_F(WorldInfoTest, BuildsItsSceneGraphInOrder)
 TEST_F(WorldInfoTest, EmptySceneSizesTheTableToTheSmallestBox)
 {
     world->setScene(nullptr);
-    ASSERT_NE(world->scene, nullptr);
+    ASSERT_NE(world->getScene(), nullptr);
     EXPECT_TRUE(world->isSceneEmpty());
     SbVec3f lo, hi;
     world->getSceneBounds(FALSE).getBounds(lo, hi);
@@ -211,9 +220,9 @@ TEST_F(WorldInfoTest, SetSceneLinksEveryPieceTwiceAndTheSameSceneNotAgain)
     WorldTestBlock* b = block(SbVec3f(1, 1, 0));
     SoSeparator* s = sceneOf({a, new SoCube, sceneOf({b})});
     world->setScene(s);
-    EXPECT_EQ(world->scene, s);
-    EXPECT_EQ(world->sceneAndShadow->getChild(0), s);
-    EXPECT_EQ(world->shadowKit->getPart("stuff", FALSE), s);
+    EXPECT_EQ(world->getScene(), s);
+    EXPECT_EQ(sceneAndShadow()->getChild(0), s);
+    EXPECT_EQ(world->getShadowKit()->getPart("stuff", FALSE), s);
     EXPECT_EQ(a->worldCalls, 2);
     EXPECT_EQ(b->worldCalls, 2);
     EXPECT_EQ(a->getWorld(), world);
@@ -230,30 +239,30 @@ TEST_F(WorldInfoTest, FittingGrowsTheTableAroundThePiecesAndTheirShadows)
     expectTable(-2, 2, 0, 7, -2, 2);
     world->setShadowOn(TRUE);
     EXPECT_TRUE(world->isShadowOn());
-    EXPECT_EQ(world->shadowKit->getPart("stuff", FALSE), world->scene);
-    EXPECT_GT(world->tableTop->right.getValue(), 12);
-    EXPECT_LT(world->tableTop->far.getValue(), -17);
+    EXPECT_EQ(world->getShadowKit()->getPart("stuff", FALSE), world->getScene());
+    EXPECT_GT(world->getTableTop()->right.getValue(), 12);
+    EXPECT_LT(world->getTableTop()->far.getValue(), -17);
     world->setShadowOn(FALSE);
     EXPECT_FALSE(world->isShadowOn());
-    EXPECT_EQ(world->shadowKit->getPart("stuff", FALSE), nullptr);
+    EXPECT_EQ(world->getShadowKit()->getPart("stuff", FALSE), nullptr);
     // The table never shrinks by itself; fitting again from the smallest
     // box sizes it to the pieces alone.
     world->constrainTableTopToFitScene(FALSE);
     expectTable(-2, 2, 0, 7, -2, 2);
-    EXPECT_EQ(world->tableTop->smallestBoxMax.getValue(), SbVec3f(2, 7, 2));
+    EXPECT_EQ(world->getTableTop()->smallestBoxMax.getValue(), SbVec3f(2, 7, 2));
 }
 
 TEST_F(WorldInfoTest, ExpandingKeepsTheSmallestBoxAndAddsTheScene)
 {
-    world->tableTop->smallestBoxMin = SbVec3f(-3, 0, -3);
+    world->getTableTop()->smallestBoxMin = SbVec3f(-3, 0, -3);
     world->setScene(sceneOf({block(SbVec3f(5, 1, 0))}));
     world->expandTableTopToFitScene(FALSE);
-    EXPECT_EQ(world->tableTop->smallestBoxMin.getValue(), SbVec3f(-3, 0, -3));
-    EXPECT_EQ(world->tableTop->smallestBoxMax.getValue(), SbVec3f(6, 4, 2));
+    EXPECT_EQ(world->getTableTop()->smallestBoxMin.getValue(), SbVec3f(-3, 0, -3));
+    EXPECT_EQ(world->getTableTop()->smallestBoxMax.getValue(), SbVec3f(6, 4, 2));
     expectTable(-3, 6, 0, 4, -3, 2);
     // Constraining starts again from the world's own smallest box.
     world->constrainTableTopToFitScene(FALSE);
-    EXPECT_EQ(world->tableTop->smallestBoxMin.getValue(), SbVec3f(-2, 0, -2));
+    EXPECT_EQ(world->getTableTop()->smallestBoxMin.getValue(), SbVec3f(-2, 0, -2));
     expectTable(-2, 6, 0, 4, -2, 2);
 }
 
@@ -262,12 +271,12 @@ TEST_F(WorldInfoTest, ASwappedTableTopTakesOverTheDraggerCallbacks)
     WorldTestBlock* a = block(SbVec3f(0, 1, 0));
     world->setScene(sceneOf({a}));
     world->setCurrentPiece(a);
-    TableTop* old = world->tableTop;
+    TableTop* old = world->getTableTop();
     old->ref();
     TableTop* fresh = new TableTop;
     world->setTableTop(fresh);
-    EXPECT_EQ(world->tableSwitch->getNumChildren(), 1);
-    EXPECT_EQ(world->tableSwitch->getChild(0), fresh);
+    EXPECT_EQ(tableSwitch()->getNumChildren(), 1);
+    EXPECT_EQ(tableSwitch()->getChild(0), fresh);
 
     auto dragActivePlane = [](TableTop* t, float z) {
         ((SoTranslate1Dragger*)t->getPart("activePlaneDragger", FALSE))->translation = SbVec3f(z, 0, 0);
@@ -281,14 +290,14 @@ TEST_F(WorldInfoTest, ASwappedTableTopTakesOverTheDraggerCallbacks)
 
 TEST_F(WorldInfoTest, FittingKeepsTheActivePlaneInsideTheScene)
 {
-    world->tableTop->activePlane = 4;
+    world->getTableTop()->activePlane = 4;
     // The box spans z from -1 to 1.
     world->setScene(sceneOf({block(SbVec3f(0, 1, 0))}));
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1);
-    world->tableTop->activePlane = -3.5f;
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 1);
+    world->getTableTop()->activePlane = -3.5f;
     world->sizeTableTop(FALSE);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), -1);
-    EXPECT_FLOAT_EQ(world->tableTop->far.getValue(), -2);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), -1);
+    EXPECT_FLOAT_EQ(world->getTableTop()->far.getValue(), -2);
 }
 
 TEST_F(WorldInfoTest, TableOffHidesItAndSelectionThenLeavesTheActivePlane)
@@ -297,19 +306,19 @@ TEST_F(WorldInfoTest, TableOffHidesItAndSelectionThenLeavesTheActivePlane)
     WorldTestBlock* b = block(SbVec3f(0, 1, -1));
     world->setScene(sceneOf({a, b}));
     world->setCurrentPiece(a);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1.5f);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 1.5f);
 
     world->setTableOn(FALSE);
     EXPECT_FALSE(world->isTableOn());
-    EXPECT_EQ(world->tableSwitch->whichChild.getValue(), SO_SWITCH_NONE);
+    EXPECT_EQ(tableSwitch()->whichChild.getValue(), SO_SWITCH_NONE);
     world->setCurrentPiece(b);
-    EXPECT_EQ(world->currentPiece, b);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1.5f);
+    EXPECT_EQ(world->getCurrentPiece(), b);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 1.5f);
 
     // Back on, the plane goes to the current piece.
     world->setTableOn(TRUE);
     EXPECT_TRUE(world->isTableOn());
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), -1);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), -1);
 }
 
 TEST_F(WorldInfoTest, ActivePlaneDraggerMovesTheCurrentPieceInDepth)
@@ -318,10 +327,10 @@ TEST_F(WorldInfoTest, ActivePlaneDraggerMovesTheCurrentPieceInDepth)
     world->setScene(sceneOf({a}));
     world->setCurrentPiece(a);
     SoTranslate1Dragger* dragger =
-        (SoTranslate1Dragger*)world->tableTop->getPart("activePlaneDragger", FALSE);
+        (SoTranslate1Dragger*)world->getTableTop()->getPart("activePlaneDragger", FALSE);
     ASSERT_NE(dragger, nullptr);
     dragger->translation = SbVec3f(1.25f, 0, 0);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1.25f);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 1.25f);
     EXPECT_FLOAT_EQ(a->getZPlane(), 1.25f);
 }
 
@@ -329,13 +338,13 @@ TEST_F(WorldInfoTest, BottomDraggerMovesTheShadowPlaneAndTheAxleFloors)
 {
     Axle* axle = new Axle;
     world->setScene(sceneOf({axle}));
-    ASSERT_EQ(world->axleList->getLength(), 1);
+    ASSERT_EQ(world->getNumAxles(), 1);
     SoTranslate1Dragger* dragger =
-        (SoTranslate1Dragger*)world->tableTop->getPart("bottomDragger", FALSE);
+        (SoTranslate1Dragger*)world->getTableTop()->getPart("bottomDragger", FALSE);
     ASSERT_NE(dragger, nullptr);
     dragger->translation = SbVec3f(-1, 0, 0);
-    EXPECT_FLOAT_EQ(world->tableTop->bottom.getValue(), -1);
-    Shadow* shadow = (Shadow*)world->shadowKit->getPart("shadow", FALSE);
+    EXPECT_FLOAT_EQ(world->getTableTop()->bottom.getValue(), -1);
+    Shadow* shadow = (Shadow*)world->getShadowKit()->getPart("shadow", FALSE);
     EXPECT_FLOAT_EQ(shadow->projectionPlane.getValue().getDistanceFromOrigin(), -0.95f);
     EXPECT_FLOAT_EQ(axle->floorHeight.getValue(), -0.95f);
 }
@@ -348,26 +357,26 @@ TEST_F(WorldInfoTest, ClickingAPieceSelectsItButNotItsShadowOrTheTable)
     world->setShadowOn(TRUE);
 
     clickFromAbove(pixelAbove(-3, 0)[0], pixelAbove(-3, 0)[1]);
-    EXPECT_EQ(world->currentPiece, a);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 0);
+    EXPECT_EQ(world->getCurrentPiece(), a);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 0);
 
     clickFromAbove(pixelAbove(2, 1)[0], pixelAbove(2, 1)[1]);
-    EXPECT_EQ(world->currentPiece, b);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 1);
+    EXPECT_EQ(world->getCurrentPiece(), b);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 1);
 
     // Clicking the current piece again changes nothing.
-    world->tableTop->activePlane = -0.5f;
+    world->getTableTop()->activePlane = -0.5f;
     clickFromAbove(pixelAbove(2, 1)[0], pixelAbove(2, 1)[1]);
-    EXPECT_EQ(world->currentPiece, b);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), -0.5f);
+    EXPECT_EQ(world->getCurrentPiece(), b);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), -0.5f);
 
     // a's shadow: (-3, 4, 0) lands at (-3, 4, 0) - 3.96 (-2, 1, 3).
     SbVec2s shadowPixel = pixelAbove(-3 + 7.92f, -11.88f);
     clickFromAbove(shadowPixel[0], shadowPixel[1]);
-    EXPECT_EQ(world->currentPiece, b);
+    EXPECT_EQ(world->getCurrentPiece(), b);
     // Empty floor.
     clickFromAbove(pixelAbove(0, -1)[0], pixelAbove(0, -1)[1]);
-    EXPECT_EQ(world->currentPiece, b);
+    EXPECT_EQ(world->getCurrentPiece(), b);
 }
 
 TEST_F(WorldInfoTest, DeleteAndUndeleteRestoreTheLastDeletedFirst)
@@ -380,33 +389,33 @@ TEST_F(WorldInfoTest, DeleteAndUndeleteRestoreTheLastDeletedFirst)
 
     world->deleteCurrentPiece();   // nothing is current
     world->undeletePiece();        // nothing is deleted
-    EXPECT_EQ(world->scene->getNumChildren(), 2);
-    EXPECT_EQ(world->deletedPieces->getLength(), 0);
+    EXPECT_EQ(world->getScene()->getNumChildren(), 2);
+    EXPECT_EQ(world->getDeletedPieces().getLength(), 0);
 
     world->setCurrentPiece(a);
     world->deleteCurrentPiece();
-    EXPECT_EQ(world->scene->findChild(a), -1);
-    EXPECT_EQ(world->currentPiece, a);   // still current, out of the scene
+    EXPECT_EQ(world->getScene()->findChild(a), -1);
+    EXPECT_EQ(world->getCurrentPiece(), a);   // still current, out of the scene
     // Deleting it again does not list it twice.
     world->deleteCurrentPiece();
-    EXPECT_EQ(world->deletedPieces->getLength(), 1);
+    EXPECT_EQ(world->getDeletedPieces().getLength(), 1);
 
     world->setCurrentPiece(b);
     world->deleteCurrentPiece();
-    EXPECT_EQ(world->scene->getNumChildren(), 0);
-    ASSERT_EQ(world->deletedPieces->getLength(), 2);
+    EXPECT_EQ(world->getScene()->getNumChildren(), 0);
+    ASSERT_EQ(world->getDeletedPieces().getLength(), 2);
 
-    world->tableTop->activePlane = -1.5f;
+    world->getTableTop()->activePlane = -1.5f;
     world->undeletePiece();
-    EXPECT_EQ(world->currentPiece, b);
-    EXPECT_EQ(world->scene->getChild(0), b);
+    EXPECT_EQ(world->getCurrentPiece(), b);
+    EXPECT_EQ(world->getScene()->getChild(0), b);
     EXPECT_FLOAT_EQ(b->getZPlane(), -1.5f);   // back in the active plane
     world->undeletePiece();
-    EXPECT_EQ(world->currentPiece, a);
-    EXPECT_EQ(world->scene->getChild(1), a);
-    EXPECT_EQ(world->deletedPieces->getLength(), 0);
+    EXPECT_EQ(world->getCurrentPiece(), a);
+    EXPECT_EQ(world->getScene()->getChild(1), a);
+    EXPECT_EQ(world->getDeletedPieces().getLength(), 0);
     world->undeletePiece();
-    EXPECT_EQ(world->scene->getNumChildren(), 2);
+    EXPECT_EQ(world->getScene()->getNumChildren(), 2);
 
     a->unref();
     b->unref();
@@ -420,8 +429,8 @@ TEST_F(WorldInfoTest, DeletingANodeThatIsNotAChildOfAGroupInTheSceneChangesNothi
     world->setScene(sceneOf({a}));
     world->deletePiece(outside);
     world->deletePiece(nullptr);
-    world->deletePiece(world->scene);   // the scene itself has no parent there
-    EXPECT_EQ(world->scene->getNumChildren(), 1);
+    world->deletePiece(world->getScene());   // the scene itself has no parent there
+    EXPECT_EQ(world->getScene()->getNumChildren(), 1);
     outside->unref();
 }
 
@@ -431,9 +440,9 @@ TEST_F(WorldInfoTest, ANewSceneForgetsACurrentPieceOfTheOldOne)
     world->setScene(sceneOf({a}));
     world->setCurrentPiece(a);
     world->setScene(nullptr);   // the old scene and its piece are freed
-    EXPECT_EQ(world->currentPiece, nullptr);
+    EXPECT_EQ(world->getCurrentPiece(), nullptr);
     world->deleteCurrentPiece();
-    EXPECT_EQ(world->deletedPieces->getLength(), 0);
+    EXPECT_EQ(world->getDeletedPieces().getLength(), 0);
 }
 
 TEST_F(WorldInfoTest, ADeletedPieceComesBackIntoANewScene)
@@ -444,9 +453,9 @@ TEST_F(WorldInfoTest, ADeletedPieceComesBackIntoANewScene)
     world->deleteCurrentPiece();
     world->setScene(nullptr);
     world->undeletePiece();
-    ASSERT_EQ(world->scene->getNumChildren(), 1);
-    EXPECT_EQ(world->scene->getChild(0), a);
-    EXPECT_EQ(world->currentPiece, a);
+    ASSERT_EQ(world->getScene()->getNumChildren(), 1);
+    EXPECT_EQ(world->getScene()->getChild(0), a);
+    EXPECT_EQ(world->getCurrentPiece(), a);
 }
 
 // --- linking a scene read from a file -------------------------------------
@@ -501,11 +510,11 @@ TEST_F(WorldInfoTest, FollowersWrittenBeforeOrAfterTheirLeadersAreLinked)
         ASSERT_TRUE(l && f && g);
         world->setScene(scene);
 
-        ASSERT_EQ(world->axleList->getLength(), 3);
+        ASSERT_EQ(world->getNumAxles(), 3);
         for (Axle* a : {l, f, g}) {
-            int i = world->axleList->find(a);
+            int i = world->findAxle(a);
             ASSERT_GE(i, 0);
-            EXPECT_EQ((*world->axleOwnerList)[i], a);   // a free axle owns itself
+            EXPECT_EQ(world->getAxleOwner(i), a);   // a free axle owns itself
             EXPECT_EQ(a->getWorld(), world);
         }
         // The chain L <- F <- G: positions in the plane follow L, depths stay.
@@ -525,7 +534,7 @@ TEST_F(WorldInfoTest, FollowersWrittenBeforeOrAfterTheirLeadersAreLinked)
         EXPECT_FLOAT_EQ(shaft->zMax.getValue(), 1.3f);
         // Every axle stands on the table's floor.
         for (Axle* a : {l, f, g})
-            EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->tableTop->bottom.getValue());
+            EXPECT_FLOAT_EQ(a->floorHeight.getValue(), world->getTableTop()->bottom.getValue());
     }
 }
 
@@ -540,12 +549,12 @@ TEST_F(WorldInfoTest, DraggingAnAxleOntoAnotherSelectsAndJoinsIt)
     Axle* a = namedAxle("A");
     Axle* b = namedAxle("B");
     world->setScene(scene);
-    world->tableTop->activePlane = -1;
+    world->getTableTop()->activePlane = -1;
 
-    AxleDragDriver mouse(world->root);
+    AxleDragDriver mouse(world->getRoot());
     ASSERT_TRUE(mouse.drag(AxleDragDriver::pixelOf(-1.5f, 1.5f), AxleDragDriver::pixelOf(1.4f, 1.5f)));
-    EXPECT_EQ(world->currentPiece, a);
-    EXPECT_FLOAT_EQ(world->tableTop->activePlane.getValue(), 0.5f);
+    EXPECT_EQ(world->getCurrentPiece(), a);
+    EXPECT_FLOAT_EQ(world->getTableTop()->activePlane.getValue(), 0.5f);
     EXPECT_EQ(a->getLeader(), b);
     EXPECT_EQ(a->origin.getValue(), SbVec3f(1.5f, 1.5f, 0.5f));
     EXPECT_TRUE(listHas(b->getRecursiveFollowersList(), a));
@@ -554,7 +563,7 @@ TEST_F(WorldInfoTest, DraggingAnAxleOntoAnotherSelectsAndJoinsIt)
     world->setCurrentPiece(b);
     world->deleteCurrentPiece();
     EXPECT_EQ(a->getLeader(), nullptr);
-    EXPECT_EQ(world->axleList->getLength(), 1);
+    EXPECT_EQ(world->getNumAxles(), 1);
 }
 
 TEST_F(WorldInfoTest, ASceneWithoutFiniteBoundsGetsTheSmallestTable)
@@ -573,8 +582,8 @@ TEST_F(WorldInfoTest, APieceInTheSceneTwiceIsListedOnce)
                                   "Separator { DEF A Axle { origin 0 1 0 } Separator { USE A } }\n");
     ASSERT_NE(scene, nullptr);
     world->setScene(scene);
-    EXPECT_EQ(world->axleList->getLength(), 1);
-    EXPECT_EQ(world->axleOwnerList->getLength(), 1);
+    EXPECT_EQ(world->getNumAxles(), 1);
+    EXPECT_EQ(world->getNumAxles(), 1);
 }
 
 TEST_F(WorldInfoTest, DeletingALeaderHandsItsFollowersOnAndDropsItsAxles)
@@ -594,26 +603,26 @@ TEST_F(WorldInfoTest, DeletingALeaderHandsItsFollowersOnAndDropsItsAxles)
     world->deleteCurrentPiece();
     EXPECT_EQ(c->getLeader(), a);
     EXPECT_EQ(b->getLeader(), nullptr);
-    EXPECT_EQ(world->axleList->getLength(), 2);
-    EXPECT_FALSE(listHas(world->axleList, b));
-    EXPECT_EQ(world->axleOwnerList->find(b), -1);
+    EXPECT_EQ(world->getNumAxles(), 2);
+    EXPECT_EQ(world->findAxle(b), -1);
 
     world->undeletePiece();
-    EXPECT_TRUE(listHas(world->axleList, b));
-    EXPECT_EQ(world->axleList->getLength(), world->axleOwnerList->getLength());
+    ASSERT_GE(world->findAxle(b), 0);
+    EXPECT_EQ(world->getAxleOwner(world->findAxle(b)), b);
+    EXPECT_EQ(world->getNumAxles(), 3);
 }
 
 TEST_F(WorldInfoTest, ANewAxleLiesInTheActivePlaneAndIsCurrent)
 {
-    world->tableTop->activePlane = 1.5f;
+    world->getTableTop()->activePlane = 1.5f;
     world->addNewAxle();
-    ASSERT_EQ(world->scene->getNumChildren(), 1);
-    Axle* axle = dynamic_cast<Axle*>(world->scene->getChild(0));
+    ASSERT_EQ(world->getScene()->getNumChildren(), 1);
+    Axle* axle = dynamic_cast<Axle*>(world->getScene()->getChild(0));
     ASSERT_NE(axle, nullptr);
-    EXPECT_EQ(world->currentPiece, axle);
+    EXPECT_EQ(world->getCurrentPiece(), axle);
     EXPECT_EQ(axle->origin.getValue(), SbVec3f(0, 1, 1.5f));
     EXPECT_EQ(axle->getWorld(), world);
-    EXPECT_TRUE(listHas(world->axleList, axle));
+    EXPECT_GE(world->findAxle(axle), 0);
     EXPECT_EQ(axle->getRefCount(), 1);   // held by the scene alone
 }
 
@@ -635,32 +644,32 @@ TEST_F(WorldInfoTest, EveryNewPieceIsPlacedListedAndSelected)
         {"Wheel", &WorldInfo::addNewWheel},
         {"RotorMotor", &WorldInfo::addNewRotorMotor},
     };
-    world->tableTop->activePlane = -0.75f;
+    world->getTableTop()->activePlane = -0.75f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
-        const int before = world->scene->getNumChildren();
-        const int axlesBefore = world->axleList->getLength();
+        const int before = world->getScene()->getNumChildren();
+        const int axlesBefore = world->getNumAxles();
         (world->*c.add)();
         if (SoType::fromName(c.className).isBad()) {
-            EXPECT_EQ(world->scene->getNumChildren(), before);   // not built yet
+            EXPECT_EQ(world->getScene()->getNumChildren(), before);   // not built yet
             continue;
         }
-        ASSERT_EQ(world->scene->getNumChildren(), before + 1);
-        SoNode* node = world->scene->getChild(before);
+        ASSERT_EQ(world->getScene()->getNumChildren(), before + 1);
+        SoNode* node = world->getScene()->getChild(before);
         EXPECT_STREQ(node->getTypeId().getName().getString(), c.className);
         MechPiece* piece = (MechPiece*)node;
-        EXPECT_EQ(world->currentPiece, piece);
+        EXPECT_EQ(world->getCurrentPiece(), piece);
         EXPECT_EQ(piece->getWorld(), world);
         EXPECT_NEAR(piece->getZPlane(), -0.75f, 0.005f);
         SbPList* axles = piece->getAxlePtrs();
         ASSERT_NE(axles, nullptr);
         const int n = axles->getLength();
         EXPECT_GT(n, 0);
-        EXPECT_EQ(world->axleList->getLength(), axlesBefore + n);
+        EXPECT_EQ(world->getNumAxles(), axlesBefore + n);
         for (int i = 0; i < n; i++) {
-            int at = world->axleList->find((*axles)[i]);
+            int at = world->findAxle((Axle*)(*axles)[i]);
             ASSERT_GE(at, axlesBefore);
-            EXPECT_EQ((*world->axleOwnerList)[at], piece);
+            EXPECT_EQ(world->getAxleOwner(at), piece);
             EXPECT_NEAR(((Axle*)(*axles)[i])->getZPlane(), -0.75f, 0.005f);
         }
     }
@@ -691,23 +700,23 @@ TEST_F(WorldInfoTest, EveryExampleSceneReadsAndLinks)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reading file(s)...\n");
         ASSERT_NE(scene, nullptr);
         EXPECT_FALSE(world->isSceneEmpty());
-        EXPECT_EQ(world->axleList->getLength(), world->axleOwnerList->getLength());
-        EXPECT_GT(world->axleList->getLength(), 0);
-        for (int i = 0; i < world->axleList->getLength(); i++) {
-            Axle* axle = (Axle*)(*world->axleList)[i];
+        EXPECT_GT(world->getNumAxles(), 0);
+        for (int i = 0; i < world->getNumAxles(); i++) {
+            Axle* axle = world->getAxle(i);
+            EXPECT_NE(world->getAxleOwner(i), nullptr);
             EXPECT_EQ(axle->getWorld(), world);
             int steps = 0;
-            for (Axle* a = axle->getLeader(); a != nullptr && steps <= world->axleList->getLength();
+            for (Axle* a = axle->getLeader(); a != nullptr && steps <= world->getNumAxles();
                  a = a->getLeader())
                 steps++;
-            EXPECT_LE(steps, world->axleList->getLength());
+            EXPECT_LE(steps, world->getNumAxles());
         }
         // The table covers the scene.
         SbVec3f lo, hi;
         world->getSceneBounds(FALSE).getBounds(lo, hi);
-        EXPECT_LE(world->tableTop->left.getValue(), lo[0]);
-        EXPECT_GE(world->tableTop->right.getValue(), hi[0]);
-        EXPECT_GE(world->tableTop->top.getValue(), hi[1]);
+        EXPECT_LE(world->getTableTop()->left.getValue(), lo[0]);
+        EXPECT_GE(world->getTableTop()->right.getValue(), hi[0]);
+        EXPECT_GE(world->getTableTop()->top.getValue(), hi[1]);
     }
 }
 

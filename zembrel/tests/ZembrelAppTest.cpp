@@ -34,7 +34,7 @@ class ZembrelAppTest : public ::testing::Test {
     void SetUp() override
     {
         initZembrelClasses();
-        SoReadError::setHandlerCallback(quietReadErrors, NULL);
+        SoReadError::setHandlerCallback(quietReadErrors, nullptr);
         char pattern[] = "/tmp/zembrelapp-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -112,14 +112,14 @@ TEST_F(ZembrelAppTest, QuietOptionAndSceneFileNames)
 {
     struct Case {
         std::vector<std::string> args;
-        int audio;
+        bool audio;
         std::vector<std::string> files;
     } cases[] = {
-        {{}, 1, {}},
-        {{"-q"}, 0, {}},
-        {{"a.iv", "dir/b.iv"}, 1, {"a.iv", "dir/b.iv"}},
-        {{"-q", "a.iv"}, 0, {"a.iv"}},
-        {{"-q", "--", "-h"}, 0, {"-h"}},
+        {{}, true, {}},
+        {{"-q"}, false, {}},
+        {{"a.iv", "dir/b.iv"}, true, {"a.iv", "dir/b.iv"}},
+        {{"-q", "a.iv"}, false, {"a.iv"}},
+        {{"-q", "--", "-h"}, false, {"-h"}},
     };
     for (Case& c : cases) {
         std::vector<std::string> args = {"zembrel"};
@@ -128,7 +128,7 @@ TEST_F(ZembrelAppTest, QuietOptionAndSceneFileNames)
         for (std::string& a : args)
             argv.push_back(&a[0]);
         argv.push_back(nullptr);
-        ZembrelApp::audioWanted = 1;
+        ZembrelApp::audioWanted = true;
         ZembrelApp::parseCommandLine((int)args.size(), argv.data());
         EXPECT_EQ(ZembrelApp::audioWanted, c.audio);
         ASSERT_EQ(ZembrelApp::sceneFileCount, (int)c.files.size());
@@ -171,19 +171,19 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     struct Case {
         std::vector<std::string> names;
         std::string message;
-        int unreadable;
+        bool unreadable;
     } cases[] = {
-        {{missing}, "Error opening file " + missing + "\n", FALSE},
-        {{dir}, "Error reading file " + dir + "\n", TRUE},   // a folder opens, but reads as nothing
-        {{bad}, "Error reading file " + bad + "\n", TRUE},
-        {{notInventor}, "Error reading file " + notInventor + "\n", TRUE},
-        {{good, missing}, "Error opening file " + missing + "\n", FALSE},
-        {{missing, good}, "Error opening file " + missing + "\n", FALSE},
-        {{good, bad}, "Error reading file " + bad + "\n", TRUE},
-        {{notInventor, good}, "Error reading file " + notInventor + "\n", TRUE},
-        {{hostile}, "Error reading file " + hostile + "\n", TRUE},
-        {{misspelt}, "Error reading file " + misspelt + "\n", TRUE},
-        {{good, hostile}, "Error reading file " + hostile + "\n", TRUE},
+        {{missing}, "Error opening file " + missing + "\n", false},
+        {{dir}, "Error reading file " + dir + "\n", true},   // a folder opens, but reads as nothing
+        {{bad}, "Error reading file " + bad + "\n", true},
+        {{notInventor}, "Error reading file " + notInventor + "\n", true},
+        {{good, missing}, "Error opening file " + missing + "\n", false},
+        {{missing, good}, "Error opening file " + missing + "\n", false},
+        {{good, bad}, "Error reading file " + bad + "\n", true},
+        {{notInventor, good}, "Error reading file " + notInventor + "\n", true},
+        {{hostile}, "Error reading file " + hostile + "\n", true},
+        {{misspelt}, "Error reading file " + misspelt + "\n", true},
+        {{good, hostile}, "Error reading file " + hostile + "\n", true},
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
@@ -195,7 +195,7 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
             scene->unref();
     }
     SoSeparator* scene = nullptr;
-    ZembrelApp::sceneFileUnreadable = TRUE;
+    ZembrelApp::sceneFileUnreadable = true;
     read({good}, scene);
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
@@ -259,10 +259,10 @@ TEST_F(ZembrelAppTest, ResourceFileMissingOrUnreadableIsReportedAndStartUpGoesOn
     unsetenv("INVENTORIUM_DATA_DIR");
     const std::string head = "ERROR in readResources \n";
     struct Case {
-        const char* content;   // NULL: no file
+        const char* content;   // null: no file
         std::string message;
     } cases[] = {
-        {NULL, head + "      Can't read resources since the file linkagesResourceFile.iv was not found\n"},
+        {nullptr, head + "      Can't read resources since the file linkagesResourceFile.iv was not found\n"},
         {"not an inventor file\n", head + "      Result of reading resources is NULL\n"},
     };
     for (const Case& c : cases) {

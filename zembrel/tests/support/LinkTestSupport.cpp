@@ -20,7 +20,7 @@ void
 initWithResources()
 {
     initZembrelClasses();
-    static SoSeparator* resources = NULL;
+    static SoSeparator* resources = nullptr;
     if (resources)
         return;
     SoInput in;
@@ -40,7 +40,7 @@ writeScene(SoNode* root)
     out.setBuffer(std::malloc(1024), 1024, std::realloc);
     SoWriteAction wa(&out);
     wa.apply(root);
-    void* buf = NULL;
+    void* buf = nullptr;
     size_t size = 0;
     out.getBuffer(buf, size);
     std::string text(static_cast<const char*>(buf), size);
@@ -105,13 +105,13 @@ partNode(SoNode* kit, const char* name)
         const std::string head = rest.substr(0, dot);
         SoField* f = node->getField(head.c_str());
         if (!f || !f->isOfType(SoSFNode::getClassTypeId()))
-            return NULL;
+            return nullptr;
         node = static_cast<SoSFNode*>(f)->getValue();
         if (dot == std::string::npos)
             return node;
         rest = rest.substr(dot + 1);
     }
-    return NULL;
+    return nullptr;
 }
 
 bool

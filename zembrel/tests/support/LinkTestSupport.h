@@ -24,7 +24,7 @@ void initWithResources();
 // The scene as the program's Save writes it (ASCII).
 std::string writeScene(SoNode* root);
 
-// Reads a scene from text; NULL when it does not parse.  The caller owns one
+// Reads a scene from text; null when it does not parse.  The caller owns one
 // reference on the result.
 SoSeparator* readScene(const std::string& text);
 
@@ -37,7 +37,7 @@ std::vector<SoNode*> findAll(SoNode* root, SoType type);
 void processSensors();
 
 // The node in a kit's part (dotted names descend into nested kits), read
-// through the part fields, so private parts can be inspected; NULL if the
+// through the part fields, so private parts can be inspected; null if the
 // part is empty or unknown.
 SoNode* partNode(SoNode* kit, const char* name);
 
