@@ -75,6 +75,11 @@ class MechPiece : public SoInteractionKit {
     // were read in part; making a part of such a kit corrupts memory.
     virtual SbBool readInstance(SoInput* in, unsigned short flags) override;
 
+    // A part named as a list entry ("name[i]") must be a list part of the
+    // catalog: the toolkit takes any part so named for a list, and a file
+    // may name any part so.
+    virtual SbBool setAnyPart(const SbName& partName, SoNode* from, SbBool anyPart = TRUE) override;
+
     // Connection helpers used by every piece and dragger class.
     static void connectFromField(SoField* from, SoField* to);
     static void connectFromEngine(SoEngineOutput* from, SoField* to);

@@ -1,11 +1,14 @@
 // Start-up helpers without a window: the command line, the resource file
 // and the scene files, with the exact messages a user sees.
 
+#include "Axle.h"
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/lists/SbStringList.h>
 #include <Inventor/misc/SoChildList.h>
@@ -165,6 +168,9 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     const std::string misspelt = write("misspelt.iv",
         "#Inventor V2.1 ascii\nSeparator { Wheel { offsetAngleRotator Rotation { }\n"
         "  rotatorRing RotateDiskDragger { } sizingRing Scale2UniformDragger { } } Cube { } }\n");
+    // A piece used inside its own body in a file that ends there.
+    const std::string selfUse = write("self.iv",
+        "#Inventor V2.1 ascii\nDEF c Axle { bogus Arrow { originAxle Axle { leadingAxle USE c }\n");
     const std::string missing = dir + "/missing.iv";
     // unreadable: a file that exists could not be read (so a Save must
     // not write over it); a missing file is simply new.
@@ -183,6 +189,7 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         {{notInventor, good}, "Error reading file " + notInventor + "\n", true},
         {{hostile}, "Error reading file " + hostile + "\n", true},
         {{misspelt}, "Error reading file " + misspelt + "\n", true},
+        {{selfUse}, "Error reading file " + selfUse + "\n", true},
         {{good, hostile}, "Error reading file " + hostile + "\n", true},
     };
     for (Case& c : cases) {
@@ -199,6 +206,29 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     read({good}, scene);
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, APartNamedAsAListEntryItIsNotIsIgnored)
+{
+    const std::string listEntry =
+        write("list.iv", "#Inventor V2.1 ascii\nArrow { originAxle[ Axle { origin 5 5 0 } }\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({listEntry}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getNumChildren(), 1);
+    std::vector<SoNode*> axles;
+    SoSearchAction search;
+    search.setType(Axle::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    SoBaseKit::setSearchingChildren(TRUE);
+    search.apply(scene);
+    for (int i = 0; i < search.getPaths().getLength(); i++)
+        EXPECT_NE(static_cast<Axle*>(static_cast<SoFullPath*>(search.getPaths()[i])->getTail())
+                      ->origin.getValue(),
+                  SbVec3f(5, 5, 0));
+    SoBaseKit::setSearchingChildren(FALSE);
+    EXPECT_GT(search.getPaths().getLength(), 0);
     scene->unref();
 }
 
