@@ -40,18 +40,12 @@ onlyRegularFiles(const char* fileName, std::string& offender)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 SceneInput::SceneInput()
-    : stackBase(static_cast<const char*>(__builtin_frame_address(0))),
-      bufferSize(0),
-      fileDepth(0),
-      filesPushed(0),
-      shortsInARow(0),
-      shortProduct(1),
-      negativeShort(false)
-{
-}
+    : stackBase(static_cast<const char*>(__builtin_frame_address(0))), bufferSize(0), fileDepth(0),
+      filesPushed(0), shortsInARow(0), shortProduct(1), negativeShort(false)
+{}
 
 SceneInput::~SceneInput() {}
 
@@ -136,8 +130,7 @@ SceneInput::pushFile(const char* fileName)
     if (!refusal.empty())
         return FALSE;
     if (fileDepth >= maxFileDepth)
-        return refuse("files included more than " + std::to_string(maxFileDepth) +
-                      " deep");
+        return refuse("files included more than " + std::to_string(maxFileDepth) + " deep");
     if (filesPushed >= maxFiles)
         return refuse("more than " + std::to_string(maxFiles) + " files included");
     std::string offender;

@@ -22,7 +22,7 @@ class TimeOfDayClock : public ServerClock {
     }
 };
 
-} // namespace
+}  // namespace
 
 ServerClock*
 ServerClock::timeOfDay()

@@ -78,7 +78,7 @@ withCount(std::string binary, const std::string& field, uint32_t count)
 {
     std::string::size_type at = binary.find(field + std::string(1, '\0'));
     EXPECT_NE(at, std::string::npos) << field;
-    at += (field.size() + 4) / 4 * 4;   // names are padded to whole words
+    at += (field.size() + 4) / 4 * 4;  // names are padded to whole words
     for (int i = 0; i < 4; i++)
         binary[at + i] = char((count >> (24 - 8 * i)) & 0xff);
     return binary;
@@ -158,7 +158,9 @@ TEST_F(SceneInputTest, OrdinaryScenesReadAsThroughTheToolkitsOwnInput)
         "  Coordinate3 { point [0 0 0, 1 0 0, 1 1 0] }\n"
         "  DrawStyle { linePattern 0xf0f0 }\n"
         "  IndexedFaceSet { coordIndex [0, 1, 2, -1] }\n"
-        "  File { name \"" + included + "\" }\n"
+        "  File { name \"" +
+        included +
+        "\" }\n"
         "}\n";
     for (const std::string& bytes : {ascii, asBinary(ascii), asBinary(colours)}) {
         const std::string path = write("scene.iv", bytes);
@@ -295,4 +297,4 @@ TEST_F(SceneInputTest, ABufferIsWeighedByItsOwnSize)
     scene->unref();
 }
 
-} // namespace
+}  // namespace

@@ -60,17 +60,39 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Command header(record.type);
     switch (record.type) {
     case GAME_FULL:
-    case OTHER_PLAYER_LEFT: member = &header; break;
-    case START_GAME: member = &record.startGame; break;
-    case PLAYER_ID: member = &record.playerId; break;
-    case RENDER_STATE: member = &record.renderState; break;
-    case DROP_PUCK: member = &record.dropPuck; break;
-    case GOAL_SCORED: member = &record.goalScored; break;
-    case GAME_OVER: member = &record.gameOver; break;
-    case NEW_GAME_REQUEST: member = &record.newGameRequest; break;
-    case PILLAR_UP: member = &record.pillarUp; break;
-    case COLLISION_STATE: member = &record.collisionState; break;
-    case OTHER_GUN: member = &record.otherGun; break;
+    case OTHER_PLAYER_LEFT:
+        member = &header;
+        break;
+    case START_GAME:
+        member = &record.startGame;
+        break;
+    case PLAYER_ID:
+        member = &record.playerId;
+        break;
+    case RENDER_STATE:
+        member = &record.renderState;
+        break;
+    case DROP_PUCK:
+        member = &record.dropPuck;
+        break;
+    case GOAL_SCORED:
+        member = &record.goalScored;
+        break;
+    case GAME_OVER:
+        member = &record.gameOver;
+        break;
+    case NEW_GAME_REQUEST:
+        member = &record.newGameRequest;
+        break;
+    case PILLAR_UP:
+        member = &record.pillarUp;
+        break;
+    case COLLISION_STATE:
+        member = &record.collisionState;
+        break;
+    case OTHER_GUN:
+        member = &record.otherGun;
+        break;
     }
     fuzzCheck(member != nullptr);
     unsigned char again[largestRecordSize];

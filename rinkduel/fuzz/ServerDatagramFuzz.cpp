@@ -82,14 +82,14 @@ runUntil(Server& server, ManualClock& clock, const SbTime& end)
         clock.set(end);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool ready = (setUp(), true);
     (void)ready;
-    checkSent();   // nothing of an earlier input is left to read
+    checkSent();  // nothing of an earlier input is left to read
 
     // The same random sequence for every input: drops and pillars repeat.
     srandom(1);
@@ -100,7 +100,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (at + 3 <= size && !server.isFinished()) {
             int sender = data[at] % 3;
             runUntil(server, clock, clock.now() + SbTime(data[at + 1] * tick));
-            size_t length = data[at + 2] * 2;   // up to 510 bytes
+            size_t length = data[at + 2] * 2;  // up to 510 bytes
             at += 3;
             if (length > size - at)
                 length = size - at;

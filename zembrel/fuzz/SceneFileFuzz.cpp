@@ -41,8 +41,7 @@ std::string inputName;
 // The toolkit's complaints about the file are expected and many.
 void
 quiet(const SoError*, void*)
-{
-}
+{}
 
 void
 setUp()
@@ -175,7 +174,7 @@ written(SoNode* scene)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
