@@ -198,7 +198,6 @@ ParseArgs(int argc, char** argv)
     cmdName = argc > 0 && argv[0] ? argv[0] : "card";
     // The default scene is looked for below the working directory first,
     // then among the installed data files.
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
     cardFileName = argc > 1 ? std::string(argv[1]) : DataFile::find(defaultFile);
 }
 

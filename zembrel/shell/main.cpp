@@ -1,7 +1,6 @@
 // zembrel: a construction kit for planar linkages.  Start-up only; the
 // steps live in ZembrelApp and the world in WorldInfo.
 
-#include "DataFile.h"
 #include "DisplayCheck.h"
 #include "Sound.h"
 #include "WorldInfo.h"
@@ -21,8 +20,6 @@
 int
 main(int argc, char** argv)
 {
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
-
     ZembrelApp::parseCommandLine(argc, argv);
 
     DisplayCheck::require(argv[0]);
