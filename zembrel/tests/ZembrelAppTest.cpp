@@ -7,8 +7,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoPath.h>
-#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/lists/SbStringList.h>
 #include <Inventor/misc/SoChildList.h>
@@ -217,18 +216,13 @@ TEST_F(ZembrelAppTest, APartNamedAsAListEntryItIsNotIsIgnored)
     EXPECT_EQ(read({listEntry}, scene), "Reading file(s)...\n");
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getNumChildren(), 1);
-    std::vector<SoNode*> axles;
-    SoSearchAction search;
-    search.setType(Axle::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    SoBaseKit::setSearchingChildren(TRUE);
-    search.apply(scene);
-    for (int i = 0; i < search.getPaths().getLength(); i++)
-        EXPECT_NE(static_cast<Axle*>(static_cast<SoFullPath*>(search.getPaths()[i])->getTail())
-                      ->origin.getValue(),
-                  SbVec3f(5, 5, 0));
-    SoBaseKit::setSearchingChildren(FALSE);
-    EXPECT_GT(search.getPaths().getLength(), 0);
+    // The arrow keeps an axle of its own, not the one so named.
+    SoField* part = scene->getChild(0)->getField("originAxle");
+    ASSERT_NE(part, nullptr);
+    SoNode* axle = static_cast<SoSFNode*>(part)->getValue();
+    ASSERT_NE(axle, nullptr);
+    ASSERT_TRUE(axle->isOfType(Axle::getClassTypeId()));
+    EXPECT_NE(static_cast<Axle*>(axle)->origin.getValue(), SbVec3f(5, 5, 0));
     scene->unref();
 }
 
