@@ -199,8 +199,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SoSeparator* scene = ZembrelApp::readSceneFiles(1, names);
     forgetInputFolder();
-    if (scene == nullptr)
+    if (scene == nullptr) {
+        // What a failed read left for later goes, as the main loop would
+        // let it.
+        runDelayQueue(1);
         return 0;
+    }
 
     WorldInfo* world = new WorldInfo;
     world->setScene(scene);
