@@ -271,12 +271,15 @@ MechPiece::disconnectField(SoField& field, SoField* from)
 void
 MechPiece::makeNodeFieldStopNotifying(SoSFNode& partField)
 {
-    // The self-connection and its removal leave no connection behind; the
-    // end state that matters is: no notification, no connection, default.
+    // The end state of connecting the field from itself, disabling that
+    // connection and taking it away again (no notification, no connection,
+    // the connection flag off, marked as needing evaluation, default),
+    // reached without making the connection: the toolkit keeps the storage
+    // it gives a connected field for as long as the field lives, about
+    // 0.4 KB for every part field of every piece.
     partField.enableNotify(FALSE);
-    partField.connectFrom(&partField);
     partField.enableConnection(FALSE);
-    partField.disconnect();
+    partField.setDirty(TRUE);
     partField.setDefault(TRUE);
 }
 

@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,43 @@ SoSeparator* ZembrelApp::resources = nullptr;
 const char* const ZembrelApp::resourceFileName = "linkagesResourceFile.iv";
 
 namespace {
+
+// The examiner viewer of the world, with the logo drawn over it.  The first
+// frame a new GL window draws comes out black here (the frame after the
+// first buffer swap is right; the drawable apparently keeps its size from
+// before the window was laid out until then), and nothing else asks for a
+// frame until something changes.  So the viewer draws once more right
+// after its first frame in an exposed window; the picture comes up as soon
+// as the window is first exposed.
+class WorldViewer : public OverlayDrawing<SoQtExaminerViewer> {
+    typedef OverlayDrawing<SoQtExaminerViewer> inherited;
+
+  public:
+    explicit WorldViewer(QWidget* parent)
+        : inherited(parent, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER)
+    {
+    }
+
+  protected:
+    void actualRedraw() override
+    {
+        inherited::actualRedraw();
+        if (!redrawnAfterFirstFrame && windowExposed()) {
+            redrawnAfterFirstFrame = true;
+            scheduleRedraw();
+        }
+    }
+
+  private:
+    bool windowExposed()
+    {
+        QWidget* gl = getGLWidget();
+        QWindow* window = gl ? gl->windowHandle() : nullptr;
+        return window ? window->isExposed() : gl && gl->isVisible();
+    }
+
+    bool redrawnAfterFirstFrame = false;
+};
 
 // The main form lays its three children out by edge attachments: the menu
 // bar along the top at its own height, the palette from the menu bar down
@@ -288,9 +326,8 @@ SoQtExaminerViewer*
 ZembrelApp::buildViewer(QWidget* form, QWidget*)
 {
     // Wrapped so that the logo, an overlay graph, shows on GL visuals
-    // without overlay planes.
-    SoQtExaminerViewer* v = new OverlayDrawing<SoQtExaminerViewer>(
-        form, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    // without overlay planes, and so that the first picture is not lost.
+    SoQtExaminerViewer* v = new WorldViewer(form);
     // The world has a light of its own.
     v->setHeadlight(FALSE);
     if (MainForm* f = dynamic_cast<MainForm*>(form)) {

@@ -14,7 +14,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <QMenuBar>
-#include <QTimer>
 #include <QWidget>
 
 int
@@ -58,8 +57,6 @@ main(int argc, char** argv)
 
     form->show();
     SoQt::show(topLevel);
-    // The first frame of a new GL window can stay black.
-    QTimer::singleShot(300, [] { ZembrelApp::viewer->scheduleRedraw(); });
     SoQt::mainLoop();
     return 0;
 }
