@@ -5,6 +5,7 @@
 
 #include "DataFile.h"
 #include "DisplayCheck.h"
+#include "SceneInput.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -409,7 +410,7 @@ InitRenderArea()
 SoSeparator*
 ReadScene(const char* path)
 {
-    SoInput in;
+    SceneInput in;
     if (!in.openFile(path, TRUE)) {
         say("Can't open scene file %s\n", path);
         return NULL;
@@ -420,7 +421,7 @@ ReadScene(const char* path)
         say("Error reading scene file %s\n", path);
         return NULL;
     }
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     if (scene == NULL) {
         say("Error reading scene file %s\n", path);
         return NULL;

@@ -68,6 +68,11 @@ scene "$work/broken.iv" 'Separator { DEF dome Group { '
 expect_exit "scene cut short" 1 "Error reading scene file $work/broken.iv" "$work/broken.iv"
 : > "$work/empty.iv"
 expect_exit "empty file" 1 "Error reading scene file $work/empty.iv" "$work/empty.iv"
+# A binary scene whose colour list claims 2^31 - 1 values in 88 bytes.
+printf '#Inventor V2.1 binary  \n\x00\x00\x00\x09BaseColor\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x03rgb\x00\x7f\xff\xff\xff' \
+    > "$work/count.iv"
+head -c 28 /dev/zero >> "$work/count.iv"
+expect_exit "colour count beyond the file" 1 "Error reading scene file $work/count.iv" "$work/count.iv"
 scene "$work/header.iv" ''
 expect_exit "header only" 1 'has no node named "dome"' "$work/header.iv"
 
