@@ -157,23 +157,33 @@ function(inv_add_script_test name)
   endif()
 endfunction()
 
-# inv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
+# inv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dirs... [QUIET])
 # The sources define LLVMFuzzerTestOneInput.  With INV_FUZZ the target is
 # a libFuzzer binary that CTest runs for INV_FUZZ_SECONDS, starting from
-# the corpus; otherwise a plain driver replays every corpus file, so the
-# corpus doubles as a regression test in every build.
+# the corpus folders; otherwise a plain driver replays every corpus file,
+# so the corpus doubles as a regression test in every build.  QUIET: the
+# code under test prints for every input (a program's messages), so
+# libFuzzer closes the target's standard output and error; its own
+# statistics and any sanitizer report still reach the log.
 function(inv_add_fuzzer name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${A_CORPUS})
+  cmake_parse_arguments(A "QUIET" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  set(corpus)
+  foreach(dir ${A_CORPUS})
+    list(APPEND corpus ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endforeach()
   if(INV_FUZZ)
     add_executable(${name} ${A_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    set(options)
+    if(A_QUIET)
+      set(options -- -close_fd_mask=3)
+    endif()
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
               ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}>
-              ${corpus} ${work} ${INV_FUZZ_SECONDS})
+              ${work} ${INV_FUZZ_SECONDS} ${corpus} ${options})
     set_tests_properties(${name} PROPERTIES LABELS fuzz
                          TIMEOUT 600)
   else()

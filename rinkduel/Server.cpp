@@ -1,16 +1,12 @@
 #include "Server.h"
 
 #include <Inventor/SoDB.h>
-#include <Inventor/sensors/SoAlarmSensor.h>
 #include <Inventor/sensors/SoSensorManager.h>
-#include <Inventor/sensors/SoTimerSensor.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -32,6 +28,10 @@ static const float robotWantedSpeed = 60.0f;
 static const float robotAimBehind = 3.0f;
 static const float robotShotFactor = 3.3333333f;
 static const float robotGunHeight = 2.0f;
+// How far off the ice a shot may start, and how far from the server's
+// time its stamp may be (a player's estimate of the server's clock).
+static const float shotPlaceTolerance = 5.0f;
+static const double shotTimeTolerance = 1.0;
 
 // The direction of v, or of fallback when v has no length.
 static SbVec2f
@@ -41,27 +41,20 @@ unitOr(const SbVec2f& v, const SbVec2f& fallback)
     return length > 0 ? v / length : fallback;
 }
 
-// Sleeps the whole process, resuming after signals.
-static void
-pauseFor(double seconds)
-{
-    if (!(seconds > 0))
-        return;
-    timespec wait;
-    wait.tv_sec = time_t(seconds);
-    wait.tv_nsec = long((seconds - double(wait.tv_sec)) * 1e9);
-    while (nanosleep(&wait, &wait) < 0 && errno == EINTR) {
-    }
-}
-
 static bool
 sameAddress(const sockaddr_in& a, const sockaddr_in& b)
 {
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
-Server::Server(int port)
-    : socket(nullptr), numPlayers(0), unknownReports(unknownReportsPerSecond, 1.0),
+Server::Server(int port, ServerClock* clock)
+    : socket(nullptr), numPlayers(0),
+      clock(clock ? clock : ServerClock::timeOfDay()),
+      animationTimer(animationInterval, &Server::updateState),
+      pillarTimer(pillarInterval, &Server::pillarUp),
+      robotGunTimer(robotIntervals[GameLevel::BEGINNER], &Server::shootRobotGun),
+      unknownReports(unknownReportsPerSecond, 1.0),
+      unknownReportTimer(1.0, &Server::reportLeftOutUnknown),
       gameStarted(0), goalPause(5.0), finished(false)
 {
     SoDB::init();
@@ -76,14 +69,6 @@ Server::Server(int port)
     playerName[0] = robotName;
     playerName[1] = robotName;
 
-    animationSensor = new SoTimerSensor(animationSensorCB, this);
-    animationSensor->setInterval(SbTime(animationInterval));
-    pillarSensor = new SoTimerSensor(pillarSensorCB, this);
-    pillarSensor->setInterval(SbTime(pillarInterval));
-    robotGunSensor = new SoTimerSensor(robotGunSensorCB, this);
-    robotGunSensor->setInterval(SbTime(robotIntervals[GameLevel::BEGINNER]));
-    unknownReportSensor = new SoAlarmSensor(unknownReportCB, this);
-
     simulation.setCollisionCallback(collisionCB, this);
     std::printf("server is ready.\n");
     std::fflush(stdout);
@@ -91,10 +76,6 @@ Server::Server(int port)
 
 Server::~Server()
 {
-    delete animationSensor;
-    delete pillarSensor;
-    delete robotGunSensor;
-    delete unknownReportSensor;
     delete playerAddress[0];
     delete playerAddress[1];
     delete socket;
@@ -131,11 +112,10 @@ Server::startInChildProcess()
 void
 Server::processEvents(double maxWait)
 {
-    SoSensorManager* sensors = SoDB::getSensorManager();
     double wait = maxWait;
     SbTime due;
-    if (sensors->isTimerSensorPending(due)) {
-        double untilDue = (due - SbTime::getTimeOfDay()).getValue();
+    if (nextTimerDue(due)) {
+        double untilDue = (due - clock->now()).getValue();
         if (untilDue < wait)
             wait = untilDue;
     }
@@ -152,8 +132,46 @@ Server::processEvents(double maxWait)
     if (ready > 0 && FD_ISSET(socket->getFd(), &readable))
         processSocketCB(this);
     if (!finished) {
-        sensors->processTimerQueue();
-        sensors->processDelayQueue(FALSE);
+        runDueTimers();
+        SoDB::getSensorManager()->processDelayQueue(FALSE);
+    }
+}
+
+void
+Server::schedule(Timer& timer)
+{
+    timer.due = clock->now() + timer.interval;
+    timer.scheduled = true;
+}
+
+bool
+Server::nextTimerDue(SbTime& due) const
+{
+    bool any = false;
+    for (const Timer* t : {&animationTimer, &pillarTimer, &robotGunTimer, &unknownReportTimer})
+        if (t->scheduled && (!any || t->due < due)) {
+            due = t->due;
+            any = true;
+        }
+    return any;
+}
+
+void
+Server::runDueTimers()
+{
+    // Each timer is due again beyond now before it fires, so every one
+    // fires at most once here, whatever the callbacks schedule.
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : {&animationTimer, &pillarTimer, &robotGunTimer, &unknownReportTimer})
+            if (t->scheduled && t->due <= clock->now() && (next == nullptr || t->due < next->due))
+                next = t;
+        if (next == nullptr || finished)
+            return;
+        next->due += next->interval;
+        if (next->due <= clock->now())
+            next->due = clock->now() + next->interval;
+        (this->*(next->fire))();
     }
 }
 
@@ -242,20 +260,20 @@ Server::reportUnknown(int type)
 {
     // Anyone can send such datagrams as fast as the network carries them;
     // the terminal gets a few lines a second and a count of the rest.
-    SbTime now = SbTime::getTimeOfDay();
-    if (unknownReports.admit(now.getValue())) {
+    if (unknownReports.admit(clock->now().getValue())) {
         reportLeftOutUnknown();
         std::printf("Unknown message: %ld\n", long(type));
         std::fflush(stdout);
-    } else if (!unknownReportSensor->isScheduled()) {
-        unknownReportSensor->setTime(SbTime(unknownReports.getPeriodEnd()));
-        unknownReportSensor->schedule();
+    } else if (!unknownReportTimer.scheduled) {
+        unknownReportTimer.due = SbTime(unknownReports.getPeriodEnd());
+        unknownReportTimer.scheduled = true;
     }
 }
 
 void
 Server::reportLeftOutUnknown()
 {
+    unschedule(unknownReportTimer);
     long leftOut = unknownReports.takeLeftOut();
     if (leftOut > 0) {
         std::printf("%ld more unknown messages left out\n", leftOut);
@@ -323,10 +341,10 @@ Server::startGame()
 {
     gameStarted = 1;
     const char* names[2] = {playerName[0].c_str(), playerName[1].c_str()};
-    sendToPlayers(StartGame(numPlayers, names));
+    sendToPlayers(StartGame(numPlayers, names, clock->now()));
     dropPuck();
-    animationSensor->schedule();
-    pillarSensor->schedule();
+    schedule(animationTimer);
+    schedule(pillarTimer);
 }
 
 void
@@ -341,9 +359,9 @@ Server::restartGame()
 void
 Server::resetState()
 {
-    animationSensor->unschedule();
-    pillarSensor->unschedule();
-    robotGunSensor->unschedule();
+    unschedule(animationTimer);
+    unschedule(pillarTimer);
+    unschedule(robotGunTimer);
     gameStarted = 0;
     numPlayers = 0;
     score[0] = score[1] = 0;
@@ -356,7 +374,7 @@ Server::dropPuck()
 {
     float x = float(random() % 100) / 20.0f;
     float y = float(random() % 100) / 20.0f;
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     DropPuck drop;
     drop.position.setValue(x, y);
     drop.time = now;
@@ -366,16 +384,14 @@ Server::dropPuck()
     PuckData* puck = new PuckData(drop.position, SbVec2f(0, 0), now);
     puck->setRadius(int(puckRadius));
     simulation.setPuck(puck);
-    if (numPlayers == 1) {
-        robotGunSensor->unschedule();
-        robotGunSensor->schedule();
-    }
+    if (numPlayers == 1)
+        schedule(robotGunTimer);
 }
 
 void
 Server::updateState()
 {
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     if (simulation.simulate(now)) {
         if (numPlayers == 1)
             updateRobotGun();
@@ -392,6 +408,14 @@ Server::shotFired(const Shot& shot)
     if (simulation.getNumShots(shot.playerId) >= maxShotsInFlight)
         return;
     if (simulation.getPuck() == nullptr)
+        return;
+    // A shot starts on the ice (guns stand at the end walls) and close to
+    // the server's present: one from far away or far in the past or
+    // future would fly where no record can carry it, and move the puck to
+    // its time.
+    if (std::fabs(shot.position[0]) > Rink::sideWallX + shotPlaceTolerance ||
+        std::fabs(shot.position[1]) > Rink::endWallY + shotPlaceTolerance ||
+        std::fabs((shot.time - clock->now()).getValue()) > shotTimeTolerance)
         return;
     simulation.addShot(shot.playerId, new ShotData(shot.position, shot.direction, shot.time));
     updateState();
@@ -416,7 +440,7 @@ Server::pillarUp()
     if (puck && (Rink::pillarLocs[i] - puck->currentPosition).length() <
                     float(puck->radius) + Rink::pillarRadius)
         return;
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     SbTime down = now + SbTime(pillarLifetime);
     simulation.setPillarUp(i, now, down);
     PillarUp record;
@@ -446,7 +470,7 @@ Server::shootRobotGun()
     SbVec2f velocity = (aim - gunPosition) * robotShotFactor;
 
     shotFired(Shot(robot, gunPosition[0], gunPosition[1], velocity[0], velocity[1],
-                   SbTime::getTimeOfDay()));
+                   clock->now()));
 }
 
 void
@@ -486,16 +510,16 @@ Server::goalScored(int team)
 
     simulation.reset();
     if (numPlayers == 1)
-        robotGunSensor->unschedule();
+        unschedule(robotGunTimer);
     if (score[team] < winningScore) {
-        pauseFor(goalPause);
+        clock->pause(goalPause);
         dropPuck();
     } else {
         GameOver over;
         over.winner = team;
         sendToPlayers(over);
-        animationSensor->unschedule();
-        pillarSensor->unschedule();
+        unschedule(animationTimer);
+        unschedule(pillarTimer);
     }
 }
 
@@ -534,13 +558,14 @@ Server::setRobotGunRate(int level)
 {
     if (level < GameLevel::PRACTICE || level > GameLevel::ADVANCED)
         return;
-    robotGunSensor->setInterval(SbTime(robotIntervals[level]));
+    // Takes effect from the timer's next firing.
+    robotGunTimer.interval = SbTime(robotIntervals[level]);
 }
 
 double
 Server::getRobotInterval() const
 {
-    return robotGunSensor->getInterval().getValue();
+    return robotGunTimer.interval.getValue();
 }
 
 // Callbacks: each forwards to the operation that does the work.
@@ -552,31 +577,7 @@ Server::processSocketCB(void* data)
 }
 
 void
-Server::animationSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->updateState();
-}
-
-void
-Server::pillarSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->pillarUp();
-}
-
-void
-Server::robotGunSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->shootRobotGun();
-}
-
-void
 Server::collisionCB(void* data, CollisionState* state)
 {
     static_cast<Server*>(data)->collision(*state);
-}
-
-void
-Server::unknownReportCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->reportLeftOutUnknown();
 }

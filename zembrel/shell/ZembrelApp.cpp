@@ -5,6 +5,7 @@
 #include "Logo.h"
 #include "MechPiece.h"
 #include "OverlayDrawing.h"
+#include "SceneInput.h"
 #include "WorldInfo.h"
 #include "ZembrelMenus.h"
 
@@ -225,7 +226,7 @@ ZembrelApp::parseCommandLine(int argc, char** argv)
 void
 ZembrelApp::readResources()
 {
-    SoInput in;
+    SceneInput in;
     // The working directory and the toolkit's search folders come first,
     // then the program's data folders.
     SbBool found = in.openFile(resourceFileName, TRUE);
@@ -240,7 +241,7 @@ ZembrelApp::readResources()
                              "linkagesResourceFile.iv was not found\n");
         return;
     }
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     in.closeFile();
     if (scene == nullptr) {
         std::fprintf(stderr, "ERROR in readResources \n");
@@ -279,12 +280,12 @@ ZembrelApp::readSceneFiles(int count, char** names)
             return nullptr;
         }
         searchFolderOf(name);
-        SoInput in;
+        SceneInput in;
         in.setFilePointer(file);
         ReadErrorWatch watch;
         SbBool ok;
         if (count == 1) {
-            scene = SoDB::readAll(&in);
+            scene = in.readAll();
             if (scene)
                 scene->ref();
             ok = scene != nullptr;
@@ -294,7 +295,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
             ok = in.isValidFile();
             while (ok) {
                 SoNode* node = nullptr;
-                ok = SoDB::read(&in, node);
+                ok = in.readNode(node);
                 if (!ok || node == nullptr)
                     break;
                 scene->addChild(node);

@@ -233,8 +233,9 @@ TEST_F(ZembrelMenusWindowTest, TheBarHasEveryItemWithItsLabelKindStateAndAcceler
         EXPECT_EQ(a->text(), c.label);
         EXPECT_EQ(a->objectName(), c.label);
         EXPECT_EQ(a->isCheckable(), c.toggle);
-        if (c.toggle)
+        if (c.toggle) {
             EXPECT_EQ(a->isChecked(), c.state);
+        }
         EXPECT_EQ(a->shortcut(), QKeySequence(c.keys));
         EXPECT_STREQ(ZembrelMenus::shownAcceleratorText(a), c.shown);
         QMenu* menu = qobject_cast<QMenu*>(ZembrelMenus::getRecord(
