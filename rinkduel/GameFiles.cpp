@@ -1,9 +1,8 @@
 #include "GameFiles.h"
 
 #include "DataFile.h"
+#include "SceneInput.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/engines/SoEngine.h>
 #include <Inventor/fields/SoMFString.h>
 #include <Inventor/fields/SoSFFloat.h>
@@ -15,12 +14,14 @@
 SoSeparator*
 GameFiles::read(const char* name)
 {
-    SoInput in;
+    // The shared input refuses what would hang or exhaust the toolkit's
+    // reader; a refusal is a file that cannot be read.
+    SceneInput in;
     if (!in.openFile(DataFile::find(name).c_str(), TRUE)) {
         std::fprintf(stderr, "can't open %s\n", name);
         return nullptr;
     }
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     if (scene == nullptr) {
         std::fprintf(stderr, "can't read file %s\n", name);
         return nullptr;

@@ -6,7 +6,7 @@
 // player's program drives.
 //
 // Every scene file is read through read(), the one place where the game
-// turns a file into a scene.  Named things are looked up among everything
+// turns a file into a scene, with the programs' shared guarded input.  Named things are looked up among everything
 // read so far (the toolkit keeps names globally); a name that is missing,
 // or names something of the wrong kind, is reported on standard error
 // with the name and the kind wanted.  Nothing here ends the program: the

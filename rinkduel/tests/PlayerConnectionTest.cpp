@@ -18,6 +18,7 @@
 #include <fstream>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,6 +290,10 @@ TEST_F(PlayerTest, AMissingOrUnreadableStartUpSceneEndsTheProgramWithStatus0)
     EXPECT_EXIT(RecordingPlayer("127.0.0.1", nullptr, 0, port), ::testing::ExitedWithCode(0),
                 "can't read file data/startup.iv");
     data.remove("data/startup.iv");
+    EXPECT_EXIT(RecordingPlayer("127.0.0.1", nullptr, 0, port), ::testing::ExitedWithCode(0),
+                "can't open data/startup.iv");
+    // A pipe would keep the reader waiting for ever: not a file to open.
+    ASSERT_EQ(mkfifo((data.dir + "/data/startup.iv").c_str(), 0600), 0);
     EXPECT_EXIT(RecordingPlayer("127.0.0.1", nullptr, 0, port), ::testing::ExitedWithCode(0),
                 "can't open data/startup.iv");
     ASSERT_EQ(chdir(here), 0);
