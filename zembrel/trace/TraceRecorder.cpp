@@ -1,0 +1,312 @@
+#include "TraceRecorder.h"
+
+#include "Axle.h"
+
+#include <Inventor/SoFullPath.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoNormal.h>
+#include <Inventor/nodes/SoNormalBinding.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoFieldSensor.h>
+
+#include <cstring>
+
+namespace {
+
+// Colours that none of the pieces, the table or the error display use, so
+// a trace stands out from what it is drawn over.
+const SbColor traceColours[] = {
+    SbColor(1.0f, 0.5f, 0.0f),   // orange
+    SbColor(0.9f, 0.0f, 0.9f),   // magenta
+    SbColor(1.0f, 0.9f, 0.0f),   // yellow
+    SbColor(0.0f, 0.85f, 0.9f),  // cyan
+    SbColor(0.55f, 0.35f, 1.0f), // violet
+    SbColor(0.95f, 0.95f, 0.95f) // white
+};
+const int numColours = int(sizeof(traceColours) / sizeof(traceColours[0]));
+
+} // namespace
+
+TraceRecorder::TraceRecorder()
+{
+    root = new SoSeparator;
+    root->ref();
+    root->setName("traces");
+
+    SoPickStyle* pickStyle = new SoPickStyle;
+    pickStyle->style = SoPickStyle::UNPICKABLE;
+    root->addChild(pickStyle);
+    SoDrawStyle* drawStyle = new SoDrawStyle;
+    drawStyle->lineWidth = lineWidth;
+    root->addChild(drawStyle);
+    SoNormalBinding* normalBinding = new SoNormalBinding;
+    normalBinding->value = SoNormalBinding::OVERALL;
+    root->addChild(normalBinding);
+    SoNormal* normal = new SoNormal;
+    normal->vector.setValue(SbVec3f(0, 0, 1));
+    root->addChild(normal);
+}
+
+TraceRecorder::~TraceRecorder()
+{
+    clearAll();
+    root->unref();
+}
+
+int
+TraceRecorder::find(const Axle* axle) const
+{
+    if (axle == nullptr)
+        return -1;
+    for (size_t i = 0; i < traces.size(); i++)
+        if (traces[i]->axle == axle)
+            return int(i);
+    return -1;
+}
+
+int
+TraceRecorder::freeColour() const
+{
+    for (int c = 0; c < numColours; c++) {
+        bool taken = false;
+        for (const Trace* t : traces)
+            taken = taken || t->colour == c;
+        if (!taken)
+            return c;
+    }
+    return int(traces.size()) % numColours;
+}
+
+void
+TraceRecorder::mark(Axle* axle)
+{
+    if (axle == nullptr || isMarked(axle))
+        return;
+    Trace* t = new Trace;
+    t->recorder = this;
+    t->axle = nullptr;
+    t->tag = -1;
+    t->colour = freeColour();
+    t->sensor = new SoFieldSensor(originChangedCB, t);
+
+    t->group = new SoSeparator;
+    t->material = new SoMaterial;
+    t->material->diffuseColor.setValue(traceColours[t->colour]);
+    t->group->addChild(t->material);
+    t->coordinates = new SoCoordinate3;
+    t->coordinates->point.setNum(0);
+    t->group->addChild(t->coordinates);
+    t->line = new SoLineSet;
+    t->line->numVertices.setNum(0);
+    t->group->addChild(t->line);
+    root->addChild(t->group);
+
+    traces.push_back(t);
+    attach(t, axle);
+}
+
+void
+TraceRecorder::unmark(Axle* axle)
+{
+    const int i = find(axle);
+    if (i >= 0)
+        remove(i);
+}
+
+bool
+TraceRecorder::toggleMark(Axle* axle)
+{
+    if (axle == nullptr)
+        return false;
+    if (isMarked(axle)) {
+        unmark(axle);
+        return false;
+    }
+    mark(axle);
+    return true;
+}
+
+void
+TraceRecorder::remove(int index)
+{
+    Trace* t = traces[size_t(index)];
+    traces.erase(traces.begin() + index);
+    attach(t, nullptr);
+    delete t->sensor;
+    root->removeChild(t->group);
+    delete t;
+}
+
+void
+TraceRecorder::clearTraces()
+{
+    for (Trace* t : traces) {
+        t->coordinates->point.setNum(0);
+        t->line->numVertices.setNum(0);
+        if (t->axle != nullptr)
+            append(t, t->axle->origin.getValue(), newStrip);
+    }
+}
+
+void
+TraceRecorder::clearAll()
+{
+    while (!traces.empty())
+        remove(int(traces.size()) - 1);
+}
+
+Axle*
+TraceRecorder::getTracedAxle(int trace) const
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return nullptr;
+    return traces[size_t(trace)]->axle;
+}
+
+void
+TraceRecorder::setTracedAxle(int trace, Axle* axle)
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return;
+    // One trace per axle: an axle that has a trace already keeps that one.
+    if (axle != nullptr && find(axle) >= 0 && find(axle) != trace)
+        axle = nullptr;
+    attach(traces[size_t(trace)], axle);
+}
+
+long
+TraceRecorder::getTag(int trace) const
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return -1;
+    return traces[size_t(trace)]->tag;
+}
+
+void
+TraceRecorder::setTag(int trace, long tag)
+{
+    if (trace >= 0 && trace < getNumTraces())
+        traces[size_t(trace)]->tag = tag;
+}
+
+int
+TraceRecorder::getNumPoints(int trace) const
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return 0;
+    return traces[size_t(trace)]->coordinates->point.getNum();
+}
+
+int
+TraceRecorder::getNumStrips(int trace) const
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return 0;
+    return traces[size_t(trace)]->line->numVertices.getNum();
+}
+
+SbVec3f
+TraceRecorder::getPoint(int trace, int i) const
+{
+    if (i < 0 || i >= getNumPoints(trace))
+        return SbVec3f(0, 0, 0);
+    return traces[size_t(trace)]->coordinates->point[i];
+}
+
+SbColor
+TraceRecorder::getColor(int trace) const
+{
+    if (trace < 0 || trace >= getNumTraces())
+        return SbColor(0, 0, 0);
+    return traceColours[traces[size_t(trace)]->colour];
+}
+
+void
+TraceRecorder::attach(Trace* t, Axle* axle)
+{
+    if (axle == t->axle)
+        return;
+    t->sensor->detach();
+    if (axle != nullptr)
+        axle->ref();
+    if (t->axle != nullptr)
+        t->axle->unref();
+    t->axle = axle;
+    if (axle == nullptr)
+        return;
+    t->sensor->attach(&axle->origin);
+    // The new axle may stand elsewhere than the old one was last seen (the
+    // scene was read back as it was before a drag): the line goes on from
+    // there without a stroke across the jump.
+    append(t, axle->origin.getValue(), newStrip);
+}
+
+void
+TraceRecorder::append(Trace* t, const SbVec3f& position, Continuation how)
+{
+    SoMFVec3f& points = t->coordinates->point;
+    SoMFInt32& strips = t->line->numVertices;
+    const int n = points.getNum();
+    const int numStrips = strips.getNum();
+    if (how == newStrip || numStrips == 0) {
+        strips.set1Value(numStrips, 1);
+    } else {
+        strips.set1Value(numStrips - 1, strips[numStrips - 1] + 1);
+    }
+    if (n < maxPoints) {
+        points.set1Value(n, position);
+        return;
+    }
+    // Full: the oldest position goes, the others move down one place, and
+    // the first strip loses its first point.
+    SbVec3f* values = points.startEditing();
+    std::memmove(values, values + 1, sizeof(SbVec3f) * size_t(n - 1));
+    values[n - 1] = position;
+    points.finishEditing();
+    if (strips[0] > 1)
+        strips.set1Value(0, strips[0] - 1);
+    else
+        strips.deleteValues(0, 1);
+}
+
+void
+TraceRecorder::originChangedCB(void* trace, SoSensor*)
+{
+    Trace* t = static_cast<Trace*>(trace);
+    t->recorder->originChanged(t);
+}
+
+void
+TraceRecorder::originChanged(Trace* t)
+{
+    if (t->axle == nullptr)
+        return;
+    // The sensor hears every notification of origin, also those that leave
+    // it where it was (an engine re-evaluated, connections rebuilt while
+    // the scene is written): only a move adds a position.
+    const SbVec3f position = t->axle->origin.getValue();
+    const int n = t->coordinates->point.getNum();
+    if (n > 0 && (position - t->coordinates->point[n - 1]).length() < minStep)
+        return;
+    append(t, position, sameStrip);
+}
+
+Axle*
+TraceRecorder::axleOnPath(const SoPath* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    // A pick path ends at the outermost kit; its full form goes down to the
+    // shape, through the axle that holds it.
+    const SoFullPath* full = static_cast<const SoFullPath*>(path);
+    for (int i = full->getLength() - 1; i >= 0; i--) {
+        SoNode* node = full->getNode(i);
+        if (node->isOfType(Axle::getClassTypeId()))
+            return static_cast<Axle*>(node);
+    }
+    return nullptr;
+}
