@@ -494,6 +494,16 @@ WorldInfo::undeletePiece()
     piece->unrefNoDelete();
 }
 
+void
+WorldInfo::setDeletedPieces(const SoNodeList& pieces)
+{
+    // The caller's list keeps the pieces alive while this one lets go.
+    deletedPieces->truncate(0);
+    for (int i = 0; i < pieces.getLength(); i++)
+        if (pieces[i] != nullptr)
+            deletedPieces->append(pieces[i]);
+}
+
 // ---------------------------------------------------------------------------
 // Table and shadows
 

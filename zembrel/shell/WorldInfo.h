@@ -23,6 +23,7 @@
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
 #include <Inventor/lists/SoBaseList.h>
+#include <Inventor/lists/SoNodeList.h>
 
 class Axle;
 class MechPiece;
@@ -65,6 +66,9 @@ class WorldInfo {
     MechPiece* getCurrentPiece() const { return currentPiece; }
     // Deleted pieces, the last deleted at the end; Undelete takes it first.
     const SoBaseList& getDeletedPieces() const { return *deletedPieces; }
+    // Replaces the deleted pieces, the last deleted at the end (Undo reads
+    // them back with the scene).
+    void setDeletedPieces(const SoNodeList& pieces);
 
     // Replaces the scene and links its pieces to each other and to the
     // world.  Null gives an empty scene; the scene already set changes
