@@ -223,6 +223,15 @@ WorldInfo::setScene(SoSeparator* newScene)
 
     if (oldScene != nullptr)
         oldScene->unref();
+    if (sceneReplacedCallback != nullptr)
+        sceneReplacedCallback(sceneReplacedData, this);
+}
+
+void
+WorldInfo::setSceneReplacedCallback(SceneReplacedCB* callback, void* data)
+{
+    sceneReplacedCallback = callback;
+    sceneReplacedData = data;
 }
 
 bool

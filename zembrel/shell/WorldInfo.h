@@ -75,6 +75,9 @@ class WorldInfo {
     // nothing.
     void setScene(SoSeparator* newScene);
     bool isSceneEmpty();
+    // Called after each setScene that replaced the scene (null: none).
+    typedef void SceneReplacedCB(void* data, WorldInfo* world);
+    void setSceneReplacedCallback(SceneReplacedCB* callback, void* data);
 
     // Rebuilds the axle lists from the scene and gives every top-level
     // piece the world, twice: the second time every axle is listed, so
@@ -163,6 +166,9 @@ class WorldInfo {
 
     // The world's callbacks on the table top's draggers.
     DraggerCallbacks tableTopCallbacks;
+
+    SceneReplacedCB* sceneReplacedCallback = nullptr;
+    void* sceneReplacedData = nullptr;
 };
 
 #endif

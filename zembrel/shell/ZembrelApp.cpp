@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "Logo.h"
 #include "OverlayDrawing.h"
+#include "PictureTaking.h"
 #include "WorldInfo.h"
 
 #include <Inventor/SoDB.h>
@@ -288,7 +289,8 @@ ZembrelApp::buildViewer(QWidget* form, QWidget*)
 {
     // Wrapped so that the logo, an overlay graph, shows on GL visuals
     // without overlay planes.
-    SoQtExaminerViewer* v = new OverlayDrawing<SoQtExaminerViewer>(
+    // Wrapped so that "Save picture..." can read back what it drew.
+    SoQtExaminerViewer* v = new PictureTaking<OverlayDrawing<SoQtExaminerViewer>>(
         form, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
     // The world has a light of its own.
     v->setHeadlight(FALSE);

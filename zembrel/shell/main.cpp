@@ -7,6 +7,7 @@
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
+#include "ZembrelTools.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoSceneManager.h>
@@ -51,6 +52,7 @@ main(int argc, char** argv)
     world->setShadowOn(FALSE);
 
     ZembrelApp::addOverlayLogo(ZembrelApp::viewer);
+    ZembrelTools::install(world, ZembrelApp::viewer, nullptr, menuBar);
 
     ZembrelApp::palette->show();
     ZembrelApp::viewer->setSceneGraph(world->getRoot());
