@@ -170,9 +170,9 @@ EditHistory::Step
 EditHistory::snapshot()
 {
     Step step;
-    step.scene = SceneText::write(world->getScene());
+    step.scene = SceneText::write(world->getScene(), SceneText::buttonsAtRest);
     SoSeparator* deleted = groupOfDeleted(world->getDeletedPieces());
-    step.deleted = SceneText::write(deleted);
+    step.deleted = SceneText::write(deleted, SceneText::buttonsAtRest);
     deleted->unref();
 
     TableTop* table = world->getTableTop();

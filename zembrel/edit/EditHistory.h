@@ -4,7 +4,8 @@
 // EditHistory: Undo and Redo of the user's edits in a world.
 //
 // A step is the world as an edit left it: the scene of pieces written to
-// memory as Save writes it, the deleted pieces written the same way (so
+// memory as Save writes it (the motors' on/off buttons as their `on`
+// fields set them, whether a motor runs not being an edit), the deleted pieces written the same way (so
 // that Undelete after Undo brings back what was deleted then), and the
 // table's fields (a table resize is an edit, though Save never writes
 // the table).  Undo reads the step before back into the world, Redo the

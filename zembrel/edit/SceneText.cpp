@@ -88,18 +88,36 @@ unnameNodesNamed(SoNode* root, const char* name)
         static_cast<SoFullPath*>(paths[i])->getTail()->setName(SbName(""));
 }
 
+// Each button as the field it is connected from sets it.
+void
+putAtRest(const SoNodeList& buttons)
+{
+    for (int i = 0; i < buttons.getLength(); i++) {
+        SoSFBool* isOn = isOnField(buttons[i]);
+        SoField* master = nullptr;
+        if (!isOn->getConnectedField(master) || master == nullptr ||
+            !master->isOfType(SoSFBool::getClassTypeId()))
+            continue;
+        const SbBool rest = static_cast<SoSFBool*>(master)->getValue();
+        if (isOn->getValue() != rest)
+            isOn->setValue(rest);
+    }
+}
+
 } // namespace
 
 namespace SceneText {
 
 std::string
-write(SoNode* node)
+write(SoNode* node, Buttons how)
 {
     if (node == nullptr)
         return std::string();
     SoNodeList buttons;
     findButtons(node, buttons);
     const std::vector<bool> states = statesOf(buttons);
+    if (how == buttonsAtRest)
+        putAtRest(buttons);
 
     SoOutput out;
     const size_t initialSize = 4096;

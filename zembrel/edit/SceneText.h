@@ -9,6 +9,11 @@
 // connections come back.  Save lets that happen; a write made for the
 // program's own use (the edit history) must not stop running motors, so
 // write() puts every on/off button back as it was.
+//
+// Whether a motor runs is written too (its button's isOn), though it is
+// lost when the file is read (the button takes `on` then).  The history
+// writes the buttons at rest, as reading would set them, so that a step
+// does not depend on whether motors were running.
 
 #include <string>
 #include <vector>
@@ -18,8 +23,13 @@ class SoSeparator;
 
 namespace SceneText {
 
-// The text Save would write for this node.
-std::string write(SoNode* node);
+// How on/off buttons are written: as they are (as Save writes them), or
+// as the field they follow (a motor's `on`) sets them.
+enum Buttons { buttonsAsTheyAre, buttonsAtRest };
+
+// The text Save would write for this node (with the buttons at rest, the
+// text it would write if every button were as its motor's `on`).
+std::string write(SoNode* node, Buttons buttons = buttonsAsTheyAre);
 
 // The scene a text holds, referenced once for the caller; null when it
 // does not read.

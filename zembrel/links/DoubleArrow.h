@@ -38,7 +38,7 @@ class DoubleArrow : public LinkBase {
     virtual void setWorld(WorldInfo* world);
     virtual void undoAxleDependencies();
     virtual SbPList* getAxlePtrs();
-    virtual void errorColor(bool showError) override;
+    virtual void errorColor(bool showError);
 
     // The arrows, created if missing.
     Arrow* getArrow1();

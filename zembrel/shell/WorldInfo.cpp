@@ -2,6 +2,7 @@
 
 #include "Axle.h"
 #include "MechPiece.h"
+#include "PieceKinds.h"
 #include "Shadow.h"
 #include "ShadowKit.h"
 #include "TableTop.h"
@@ -22,64 +23,7 @@
 
 #include <cmath>
 
-// One setting of a new piece: a field string for a part of the kit, or
-// for the piece's own fields when `part` is null.
-struct WorldInfo::PieceSetting {
-    const char* part;
-    const char* fields;
-};
-
 namespace {
-
-typedef WorldInfo::PieceSetting PieceSetting;
-
-const PieceSetting axleSettings[] = {
-    {nullptr, "origin 0 1 0"},
-    {nullptr, nullptr},
-};
-const PieceSetting rigidStrutSettings[] = {
-    {nullptr, nullptr},
-};
-const PieceSetting doubleStrutSettings[] = {
-    {"strut1.endPointAxle", "origin 0 2.732 0"},
-    {nullptr, "size1 2"},
-    {nullptr, "size2 2"},
-    {"strut1.originAxle", "origin -1.5 1 0"},
-    {"strut2.endPointAxle", "origin 1.5 1 0"},
-    {nullptr, nullptr},
-};
-const PieceSetting doubleArrowSettings[] = {
-    {"arrow1.originAxle", "origin 0 2 0"},
-    {"arrow2.originAxle", "origin 3 1 0"},
-    {"arrow1", "length 1.5"},
-    {"arrow2", "length 2.5"},
-    {nullptr, nullptr},
-};
-const PieceSetting bellSettings[] = {
-    {"arrow1.originAxle", "origin -1 2 0"},
-    {"arrow2.originAxle", "origin 3 1 0"},
-    {"arrow1", "length 1.5"},
-    {"arrow2", "length 1.0"},
-    {nullptr, "soundFileName \"sounds/bell.aiff\""},
-    {nullptr, nullptr},
-};
-const PieceSetting arrowSettings[] = {
-    {"originAxle", "origin 0 1 0"},
-    {"dirPointAxle", "origin 1 2 0"},
-    {nullptr, "length 3"},
-    {nullptr, nullptr},
-};
-const PieceSetting wheelSettings[] = {
-    {"originAxle", "origin -1 1.5 0"},
-    {nullptr, "radius 1"},
-    {nullptr, "zRotation 0"},
-    {nullptr, nullptr},
-};
-const PieceSetting rotorMotorSettings[] = {
-    {nullptr, "on FALSE"},
-    {"axle", "origin 0 1 0"},
-    {nullptr, nullptr},
-};
 
 const int SWITCH_ALL = SO_SWITCH_ALL;
 const int SWITCH_NONE = SO_SWITCH_NONE;
@@ -378,24 +322,6 @@ WorldInfo::removeFromScene(SoNode* node)
 // ---------------------------------------------------------------------------
 // New pieces
 
-MechPiece*
-WorldInfo::makePiece(const char* className, const PieceSetting* settings)
-{
-    SoType type = SoType::fromName(className);
-    if (type.isBad() || !type.canCreateInstance() ||
-        !type.isDerivedFrom(MechPiece::getClassTypeId()))
-        return nullptr;
-    MechPiece* piece = (MechPiece*)type.createInstance();
-    piece->ref();
-    for (const PieceSetting* s = settings; s->fields != nullptr; s++) {
-        if (s->part != nullptr)
-            piece->set(s->part, s->fields);
-        else
-            piece->SoFieldContainer::set(s->fields);
-    }
-    return piece;
-}
-
 void
 WorldInfo::placeNewPiece(MechPiece* piece)
 {
@@ -413,51 +339,9 @@ WorldInfo::placeNewPiece(MechPiece* piece)
 // than the piece base's interface; a kind whose class is not registered
 // makes nothing.
 void
-WorldInfo::addNewAxle()
+WorldInfo::addNew(PieceKinds::Kind kind)
 {
-    placeNewPiece(makePiece("Axle", axleSettings));
-}
-
-void
-WorldInfo::addNewRigidStrut()
-{
-    placeNewPiece(makePiece("RigidStrut", rigidStrutSettings));
-}
-
-void
-WorldInfo::addNewDoubleStrut()
-{
-    placeNewPiece(makePiece("DoubleStrut", doubleStrutSettings));
-}
-
-void
-WorldInfo::addNewDoubleArrow()
-{
-    placeNewPiece(makePiece("DoubleArrow", doubleArrowSettings));
-}
-
-void
-WorldInfo::addNewBell()
-{
-    placeNewPiece(makePiece("Bell", bellSettings));
-}
-
-void
-WorldInfo::addNewArrow()
-{
-    placeNewPiece(makePiece("Arrow", arrowSettings));
-}
-
-void
-WorldInfo::addNewWheel()
-{
-    placeNewPiece(makePiece("Wheel", wheelSettings));
-}
-
-void
-WorldInfo::addNewRotorMotor()
-{
-    placeNewPiece(makePiece("RotorMotor", rotorMotorSettings));
+    placeNewPiece(PieceKinds::make(kind, PieceKinds::describe(kind).newPiece));
 }
 
 // ---------------------------------------------------------------------------

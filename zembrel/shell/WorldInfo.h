@@ -19,6 +19,7 @@
 // and the pieces deleted so far, which Undelete brings back last first.
 
 #include "DraggerCallbacks.h"
+#include "PieceKinds.h"
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
@@ -91,14 +92,15 @@ class WorldInfo {
 
     // New pieces for the palette: made with fixed settings, put into the
     // table's active plane, appended to the scene and made current.
-    void addNewAxle();
-    void addNewRigidStrut();
-    void addNewDoubleStrut();
-    void addNewDoubleArrow();
-    void addNewBell();
-    void addNewArrow();
-    void addNewWheel();
-    void addNewRotorMotor();
+    void addNew(PieceKinds::Kind kind);
+    void addNewAxle() { addNew(PieceKinds::axle); }
+    void addNewRigidStrut() { addNew(PieceKinds::rigidStrut); }
+    void addNewDoubleStrut() { addNew(PieceKinds::doubleStrut); }
+    void addNewDoubleArrow() { addNew(PieceKinds::doubleArrow); }
+    void addNewBell() { addNew(PieceKinds::bell); }
+    void addNewArrow() { addNew(PieceKinds::arrow); }
+    void addNewWheel() { addNew(PieceKinds::wheel); }
+    void addNewRotorMotor() { addNew(PieceKinds::rotorMotor); }
 
     void setCurrentPiece(MechPiece* piece);
     void deleteCurrentPiece();
@@ -126,10 +128,6 @@ class WorldInfo {
     // table's bottom.
     static constexpr float floorOffset = 0.05f;
 
-    // One setting of a new piece (a field string for a part, or for the
-    // piece itself).
-    struct PieceSetting;
-
   private:
     // Members, in order of construction.
     SbBox3f minTableBox;            // the table's box for an empty scene
@@ -152,9 +150,6 @@ class WorldInfo {
     // set up: world, active plane, scene, selection.  Takes over the
     // creation reference of `piece`.
     void placeNewPiece(MechPiece* piece);
-    // Makes a piece of the named class and applies its settings; null if
-    // the class is not registered.
-    MechPiece* makePiece(const char* className, const PieceSetting* settings);
     void fitTableTop(const SbBox3f& smallest, bool includeShadow);
     // Takes a node out of its group in the scene; false if it is not a
     // child of a group there.

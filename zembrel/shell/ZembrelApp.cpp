@@ -1,15 +1,23 @@
 #include "ZembrelApp.h"
 
+#include "ButtonStrip.h"
 #include "DataFile.h"
 #include "Logo.h"
+#include "MechPiece.h"
 #include "OverlayDrawing.h"
 #include "PictureTaking.h"
 #include "WorldInfo.h"
+#include "ZembrelMenus.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/Qt/SoQtRenderArea.h>
+#include <Inventor/errors/SoReadError.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
 
 #include <QMenuBar>
 #include <QPointer>
@@ -27,8 +35,9 @@ bool ZembrelApp::audioWanted = true;
 int ZembrelApp::sceneFileCount = 0;
 char** ZembrelApp::sceneFileNames = nullptr;
 bool ZembrelApp::sceneFileUnreadable = false;
+bool ZembrelApp::lastReadUnreadable = false;
 QWidget* ZembrelApp::mainForm = nullptr;
-QWidget* ZembrelApp::palette = nullptr;
+ButtonStrip* ZembrelApp::palette = nullptr;
 SoQtExaminerViewer* ZembrelApp::viewer = nullptr;
 WorldInfo* ZembrelApp::world = nullptr;
 QFileDialog* ZembrelApp::fileDialog = nullptr;
@@ -110,6 +119,35 @@ searchFolderOf(const char* fileName)
     SoInput::addDirectoryFirst(dir.c_str());
 }
 
+// Counts the toolkit's complaints while a file is read, and passes each on
+// to whoever listened before.  A binary file with a broken body reads as an
+// empty scene, and only the complaints tell it from an empty file.
+class ReadErrorWatch {
+  public:
+    ReadErrorWatch()
+    {
+        previous = SoReadError::getHandlerCallback();
+        previousData = SoReadError::getHandlerData();
+        SoReadError::setHandlerCallback(heard, this);
+    }
+    ~ReadErrorWatch() { SoReadError::setHandlerCallback(previous, previousData); }
+    ReadErrorWatch(const ReadErrorWatch&) = delete;
+    ReadErrorWatch& operator=(const ReadErrorWatch&) = delete;
+
+    int complaints = 0;
+
+  private:
+    static void heard(const SoError* error, void* data)
+    {
+        ReadErrorWatch* watch = static_cast<ReadErrorWatch*>(data);
+        watch->complaints++;
+        if (watch->previous)
+            watch->previous(error, watch->previousData);
+    }
+    SoErrorCB* previous;
+    void* previousData;
+};
+
 } // namespace
 
 void
@@ -185,59 +223,56 @@ ZembrelApp::readSceneFiles(int count, char** names)
         return nullptr;
 
     std::fprintf(stderr, "Reading file(s)...\n");
-    sceneFileUnreadable = false;
+    lastReadUnreadable = false;
 
-    if (count == 1) {
-        const char* name = names[0] ? names[0] : "";
-        FILE* file = std::fopen(name, "r");
-        if (file == nullptr) {
-            std::fprintf(stderr, "Error opening file %s\n", name);
-            return nullptr;
-        }
-        searchFolderOf(name);
-        SoInput in;
-        in.setFilePointer(file);
-        SoSeparator* scene = SoDB::readAll(&in);
-        if (scene == nullptr)
-            std::fprintf(stderr, "Error reading file %s\n", name);
-        std::fclose(file);
-        if (scene == nullptr)
-            sceneFileUnreadable = true;
-        return scene;
+    // One file is read whole; of several, the top-level nodes of each in
+    // turn go into one separator.
+    SoSeparator* scene = nullptr;
+    if (count > 1) {
+        scene = new SoSeparator;
+        scene->ref();
     }
-
-    SoSeparator* scene = new SoSeparator;
-    scene->ref();
     for (int i = 0; i < count; i++) {
         const char* name = names[i] ? names[i] : "";
         FILE* file = std::fopen(name, "r");
         if (file == nullptr) {
             std::fprintf(stderr, "Error opening file %s\n", name);
-            scene->unref();
+            if (scene)
+                scene->unref();
             return nullptr;
         }
         searchFolderOf(name);
         SoInput in;
         in.setFilePointer(file);
-        // A file that is not an Inventor file reads as nothing at all;
-        // that is an error as much as a broken node is.
-        SbBool ok = in.isValidFile();
-        while (ok) {
-            SoNode* node = nullptr;
-            ok = SoDB::read(&in, node);
-            if (!ok || node == nullptr)
-                break;
-            scene->addChild(node);
+        ReadErrorWatch watch;
+        SbBool ok;
+        if (count == 1) {
+            scene = SoDB::readAll(&in);
+            if (scene)
+                scene->ref();
+            ok = scene != nullptr;
+        } else {
+            // A file that is not an Inventor file reads as nothing at all;
+            // that is an error as much as a broken node is.
+            ok = in.isValidFile();
+            while (ok) {
+                SoNode* node = nullptr;
+                ok = SoDB::read(&in, node);
+                if (!ok || node == nullptr)
+                    break;
+                scene->addChild(node);
+            }
         }
         std::fclose(file);
-        if (!ok) {
+        if (!ok || watch.complaints > 0) {
             std::fprintf(stderr, "Error reading file %s\n", name);
-            sceneFileUnreadable = true;
-            scene->unref();
+            lastReadUnreadable = true;
+            if (scene)
+                scene->unref();
             return nullptr;
         }
     }
-    // Both forms hand over an unreferenced scene: the world takes it.
+    // Handed over unreferenced: the world takes it.
     scene->unrefNoDelete();
     return scene;
 }
@@ -261,26 +296,19 @@ ZembrelApp::buildForm(QWidget* parent)
 QMenuBar*
 ZembrelApp::buildMenuBar(QWidget* form)
 {
-    // The commands come with the menus; until then the bar is empty.
-    QMenuBar* bar = new QMenuBar(form);
-    bar->setObjectName("menuBar");
+    QMenuBar* bar = ZembrelMenus::buildMenuBar(form);
     if (MainForm* f = dynamic_cast<MainForm*>(form))
         f->menuBar = bar;
     return bar;
 }
 
-QWidget*
+ButtonStrip*
 ZembrelApp::buildButtonStrip(QWidget* form, QMenuBar*)
 {
-    // The strip of piece buttons fills this place; it is empty until the
-    // buttons exist.
-    QWidget* strip = new QWidget(form);
-    strip->setAutoFillBackground(true);
-    QPalette colours = strip->palette();
-    colours.setColor(QPalette::Window, QColor(58, 62, 70));
-    strip->setPalette(colours);
+    ButtonStrip* strip = new ButtonStrip(form, nullptr, TRUE);
+    // The strip's window is placed by the form, like the viewer below it.
     if (MainForm* f = dynamic_cast<MainForm*>(form))
-        f->palette = strip;
+        f->palette = strip->getRenderArea()->getWidget();
     return strip;
 }
 
@@ -288,12 +316,16 @@ SoQtExaminerViewer*
 ZembrelApp::buildViewer(QWidget* form, QWidget*)
 {
     // Wrapped so that the logo, an overlay graph, shows on GL visuals
-    // without overlay planes.
-    // Wrapped so that "Save picture..." can read back what it drew.
+    // without overlay planes, and so that "Save picture..." can read back
+    // what it drew.
     SoQtExaminerViewer* v = new PictureTaking<OverlayDrawing<SoQtExaminerViewer>>(
         form, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
     // The world has a light of its own.
     v->setHeadlight(FALSE);
+    // A new user's first drag should move a piece, not the view.
+    v->setViewing(FALSE);
+    // The plain transparency until "High quality transparency" is asked for.
+    v->setTransparencyType(SoGLRenderAction::SCREEN_DOOR);
     if (MainForm* f = dynamic_cast<MainForm*>(form)) {
         f->viewer = v->getWidget();
         f->arrange();
@@ -315,44 +347,65 @@ ZembrelApp::addOverlayLogo(SoQtExaminerViewer* v)
     v->scheduleRedraw();
 }
 
-void
-ZembrelApp::addRigidStrutCB(void* w, SoDragger*)
+SoSeparator*
+ZembrelApp::makeIcon(PieceKinds::Kind kind, SoNode* pickStyle)
 {
-    ((WorldInfo*)w)->addNewRigidStrut();
+    const PieceKinds::Description& d = PieceKinds::describe(kind);
+    MechPiece* piece = PieceKinds::make(kind, d.icon);
+    if (piece == nullptr)
+        return nullptr;
+    SoSeparator* icon = new SoSeparator;
+    icon->addChild(pickStyle);
+    SoTransform* shrink = new SoTransform;
+    shrink->scaleFactor.setValue(0.4f, 0.4f, 0.4f);
+    shrink->translation.setValue(0, -0.4f, 0);
+    icon->addChild(shrink);
+    icon->addChild(piece);
+    piece->unref();
+    return icon;
 }
 
 void
-ZembrelApp::addDoubleStrutCB(void* w, SoDragger*)
+ZembrelApp::fillPalette(ButtonStrip* strip, WorldInfo* w)
 {
-    ((WorldInfo*)w)->addNewDoubleStrut();
+    // One pick style for all icons: the pieces in them can never be picked
+    // or dragged; the buttons' backing takes the mouse instead.
+    SoPickStyle* unpickable = new SoPickStyle;
+    unpickable->ref();
+    unpickable->style = SoPickStyle::UNPICKABLE;
+    unpickable->setOverride(TRUE);
+    for (int i = 0; i < PieceKinds::numPaletteKinds; i++) {
+        const PieceKinds::Kind kind = PieceKinds::paletteKind(i);
+        SoSeparator* icon = makeIcon(kind, unpickable);
+        if (icon)
+            strip->addButton(icon, icon, paletteCallback(kind), w);
+    }
+    unpickable->unref();
 }
 
+template <PieceKinds::Kind kind>
 void
-ZembrelApp::addWheelCB(void* w, SoDragger*)
+ZembrelApp::addPieceCB(void* w, SoDragger*)
 {
-    ((WorldInfo*)w)->addNewWheel();
+    static_cast<WorldInfo*>(w)->addNew(kind);
 }
 
-void
-ZembrelApp::addArrowCB(void* w, SoDragger*)
-{
-    ((WorldInfo*)w)->addNewArrow();
-}
+SoDraggerCB* const ZembrelApp::addRigidStrutCB = &ZembrelApp::addPieceCB<PieceKinds::rigidStrut>;
+SoDraggerCB* const ZembrelApp::addDoubleStrutCB = &ZembrelApp::addPieceCB<PieceKinds::doubleStrut>;
+SoDraggerCB* const ZembrelApp::addWheelCB = &ZembrelApp::addPieceCB<PieceKinds::wheel>;
+SoDraggerCB* const ZembrelApp::addArrowCB = &ZembrelApp::addPieceCB<PieceKinds::arrow>;
+SoDraggerCB* const ZembrelApp::addDoubleArrowCB = &ZembrelApp::addPieceCB<PieceKinds::doubleArrow>;
+SoDraggerCB* const ZembrelApp::addBellCB = &ZembrelApp::addPieceCB<PieceKinds::bell>;
+SoDraggerCB* const ZembrelApp::addRotorMotorCB = &ZembrelApp::addPieceCB<PieceKinds::rotorMotor>;
 
-void
-ZembrelApp::addDoubleArrowCB(void* w, SoDragger*)
+SoDraggerCB*
+ZembrelApp::paletteCallback(PieceKinds::Kind kind)
 {
-    ((WorldInfo*)w)->addNewDoubleArrow();
-}
-
-void
-ZembrelApp::addBellCB(void* w, SoDragger*)
-{
-    ((WorldInfo*)w)->addNewBell();
-}
-
-void
-ZembrelApp::addRotorMotorCB(void* w, SoDragger*)
-{
-    ((WorldInfo*)w)->addNewRotorMotor();
+    static SoDraggerCB* const callbacks[PieceKinds::numKinds] = {
+        &addPieceCB<PieceKinds::axle>,        &addPieceCB<PieceKinds::rigidStrut>,
+        &addPieceCB<PieceKinds::doubleStrut>, &addPieceCB<PieceKinds::wheel>,
+        &addPieceCB<PieceKinds::arrow>,       &addPieceCB<PieceKinds::doubleArrow>,
+        &addPieceCB<PieceKinds::bell>,        &addPieceCB<PieceKinds::rotorMotor>,
+    };
+    return callbacks[kind];
 }

@@ -2,9 +2,9 @@
 #define ZEMBREL_APP_H
 
 // ZembrelApp: the program-wide state of zembrel and the steps of its
-// start-up (main.cpp runs them in order).  The menu commands use the same
-// state: the remembered scene file names, the main form, the viewer and
-// the world.
+// start-up (main.cpp runs them in order).  The menu commands (ZembrelMenus)
+// use the same state: the remembered scene file names, the main form, the
+// viewer and the world.
 //
 // The main form, top to bottom:
 //
@@ -13,12 +13,14 @@
 //   +-- piece palette      from the menu bar down to 20 % of the height
 //   +-- examiner viewer    from the palette to the bottom edge
 
-#include <Inventor/SbBasic.h>
+#include "PieceKinds.h"
 
+#include <Inventor/draggers/SoDragger.h>
+
+class ButtonStrip;
 class QFileDialog;
 class QMenuBar;
 class QWidget;
-class SoDragger;
 class SoQtExaminerViewer;
 class SoSeparator;
 class WorldInfo;
@@ -34,13 +36,16 @@ class ZembrelApp {
     static int sceneFileCount;
     static char** sceneFileNames;
 
-    // true after readSceneFiles met a file that exists but could not be
-    // read, false after it read its files; a Save must not silently write
-    // the scene shown over such a file.
+    // true while the one remembered file exists but could not be read (at
+    // start-up); Save then refuses to write the scene shown over it.  Open
+    // and Save As of another file clear it.
     static bool sceneFileUnreadable;
+    // true when the last readSceneFiles met a file that exists but could
+    // not be read (as against one that does not exist, which Save creates).
+    static bool lastReadUnreadable;
 
     static QWidget* mainForm;
-    static QWidget* palette;
+    static ButtonStrip* palette;
     static SoQtExaminerViewer* viewer;
     static WorldInfo* world;
     static QFileDialog* fileDialog;   // made on first use by the menus
@@ -71,26 +76,39 @@ class ZembrelApp {
     // Reads one or more Inventor files into one scene (unreferenced), or
     // null with a message on standard error.  No names: null, no message.
     // Each file's folder is put first in the search path so that files the
-    // scene refers to are found next to it.
+    // scene refers to are found next to it.  A file the toolkit complains
+    // about while reading (a broken binary body reads as an empty scene)
+    // counts as unreadable.
     static SoSeparator* readSceneFiles(int count, char** names);
 
     // The form, not yet shown, and what goes into it.
     static QWidget* buildForm(QWidget* parent);
     static QMenuBar* buildMenuBar(QWidget* form);
-    static QWidget* buildButtonStrip(QWidget* form, QMenuBar* menuBar);
+    static ButtonStrip* buildButtonStrip(QWidget* form, QMenuBar* menuBar);
+    // The viewer starts ready to work on the pieces (Escape, or its
+    // arrow and hand buttons, switch between that and turning the view).
     static SoQtExaminerViewer* buildViewer(QWidget* form, QWidget* paletteWidget);
 
     // The logo in the viewer's lower-left corner.
     static void addOverlayLogo(SoQtExaminerViewer* viewer);
 
-    // Palette buttons: user data is the world.
-    static void addRigidStrutCB(void* world, SoDragger*);
-    static void addDoubleStrutCB(void* world, SoDragger*);
-    static void addWheelCB(void* world, SoDragger*);
-    static void addArrowCB(void* world, SoDragger*);
-    static void addDoubleArrowCB(void* world, SoDragger*);
-    static void addBellCB(void* world, SoDragger*);
-    static void addRotorMotorCB(void* world, SoDragger*);
+    // The seven piece buttons, left to right, each adding a new piece of
+    // its kind to the world.
+    static void fillPalette(ButtonStrip* strip, WorldInfo* world);
+    // A palette icon: an unpickable miniature of a piece of the kind.
+    static SoSeparator* makeIcon(PieceKinds::Kind kind, SoNode* pickStyle);
+
+    // Palette buttons: user data is the world.  One callback per kind.
+    template <PieceKinds::Kind kind>
+    static void addPieceCB(void* world, SoDragger*);
+    static SoDraggerCB* paletteCallback(PieceKinds::Kind kind);
+    static SoDraggerCB* const addRigidStrutCB;
+    static SoDraggerCB* const addDoubleStrutCB;
+    static SoDraggerCB* const addWheelCB;
+    static SoDraggerCB* const addArrowCB;
+    static SoDraggerCB* const addDoubleArrowCB;
+    static SoDraggerCB* const addBellCB;
+    static SoDraggerCB* const addRotorMotorCB;
 
     // Name of the parts resource file.
     static const char* const resourceFileName;

@@ -27,6 +27,8 @@
 #include "AxleLeg.h"
 #include "AxlePin.h"
 #include "Axle.h"
+#include "Button.h"
+#include "ToggleButton.h"
 #include "LinkBase.h"
 #include "SimpleLink.h"
 #include "Strut.h"
@@ -36,6 +38,8 @@
 #include "Arrow.h"
 #include "DoubleArrow.h"
 #include "Bell.h"
+#include "MotorBase.h"
+#include "RotorMotor.h"
 
 void
 initZembrelClasses()
@@ -82,6 +86,8 @@ initZembrelClasses()
     AxleLeg::initClass();
     AxlePin::initClass();
     Axle::initClass();
+    Button::initClass();
+    ToggleButton::initClass();
     LinkBase::initClass();
     SimpleLink::initClass();
     Strut::initClass();
@@ -91,4 +97,6 @@ initZembrelClasses()
     Arrow::initClass();
     DoubleArrow::initClass();
     Bell::initClass();
+    MotorBase::initClass();
+    RotorMotor::initClass();
 }

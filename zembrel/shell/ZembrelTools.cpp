@@ -8,6 +8,7 @@
 #include "TraceRecorder.h"
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
+#include "ZembrelMenus.h"
 
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/SoSceneManager.h>
@@ -18,10 +19,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -198,17 +199,6 @@ axleOfTag(EditHistory* history, long tag)
     return index < axles->getLength() ? static_cast<Axle*>((*axles)[index]) : nullptr;
 }
 
-void
-showWriteError(const char* path)
-{
-    const std::string text = std::string("Error creating file: ") + path;
-    QMessageBox* box = new QMessageBox(QMessageBox::Critical, "File Write Error Dialog",
-                                       QString::fromLocal8Bit(text.c_str()), QMessageBox::Ok,
-                                       ZembrelApp::mainForm);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
-}
-
 } // namespace
 
 void
@@ -372,14 +362,8 @@ ZembrelTools::axleAt(int x, int y)
 void
 ZembrelTools::savePicture()
 {
-    if (ZembrelApp::fileDialog == nullptr) {
-        QWidget* shell = ZembrelApp::mainForm != nullptr ? ZembrelApp::mainForm->window() : nullptr;
-        ZembrelApp::fileDialog = new QFileDialog(shell, "File Dialog");
-    }
-    QFileDialog* dialog = ZembrelApp::fileDialog;
-    dialog->disconnect();
-    QObject::connect(dialog, &QFileDialog::accepted, [] { pictureFileSelectedCB(); });
-    dialog->show();
+    ZembrelMenus::showFileDialog(pictureFileSelectedCB);
+    ZembrelApp::fileDialog->setAcceptMode(QFileDialog::AcceptSave);
 }
 
 void
@@ -394,10 +378,23 @@ ZembrelTools::pictureFileSelectedCB()
 bool
 ZembrelTools::writePicture(const char* path)
 {
+    // The same dialogs as a scene file's: one when the file cannot be made,
+    // one when writing it fails (a full disk, or no picture to write).
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const std::string text = std::string("Error creating file: ") + path;
+        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog",
+                                      text.c_str(), nullptr);
+        return false;
+    }
     PictureSource* source = dynamic_cast<PictureSource*>(viewer);
     const QImage picture = source != nullptr ? source->takePicture() : QImage();
-    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(path), "PNG")) {
-        showWriteError(path);
+    const bool written = !picture.isNull() && picture.save(&file, "PNG") && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        const std::string text = std::string("Error writing file: ") + path;
+        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog",
+                                      text.c_str(), nullptr);
         return false;
     }
     return true;

@@ -2,16 +2,20 @@
 // steps live in ZembrelApp and the world in WorldInfo.
 
 #include "DataFile.h"
+#include "ButtonStrip.h"
 #include "DisplayCheck.h"
+#include "MotorClock.h"
 #include "Sound.h"
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
+#include "ZembrelMenus.h"
 #include "ZembrelTools.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/Qt/SoQt.h>
+#include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -32,9 +36,10 @@ main(int argc, char** argv)
         return 1;
 
     // The real-time clock drives the motors; it advances at this interval
-    // and not at every redraw.
+    // and not at every redraw, and only while a motor runs.
     SoDB::setRealTimeInterval(SbTime(0.03));
     SoSceneManager::enableRealTimeUpdate(FALSE);
+    MotorClock::take();
 
     initZembrelClasses();
     ZembrelApp::readResources();
@@ -43,18 +48,23 @@ main(int argc, char** argv)
     ZembrelApp::mainForm = form;
     QMenuBar* menuBar = ZembrelApp::buildMenuBar(form);
     ZembrelApp::palette = ZembrelApp::buildButtonStrip(form, menuBar);
-    ZembrelApp::viewer = ZembrelApp::buildViewer(form, ZembrelApp::palette);
+    ZembrelApp::viewer =
+        ZembrelApp::buildViewer(form, ZembrelApp::palette->getRenderArea()->getWidget());
 
     WorldInfo* world = new WorldInfo;
     ZembrelApp::world = world;
     world->setScene(ZembrelApp::readSceneFiles(ZembrelApp::sceneFileCount,
                                                ZembrelApp::sceneFileNames));
+    ZembrelApp::sceneFileUnreadable = ZembrelApp::lastReadUnreadable;
     world->setShadowOn(FALSE);
 
     ZembrelApp::addOverlayLogo(ZembrelApp::viewer);
-    ZembrelTools::install(world, ZembrelApp::viewer, nullptr, menuBar);
 
-    ZembrelApp::palette->show();
+    ZembrelApp::fillPalette(ZembrelApp::palette, world);
+    ZembrelTools::install(world, ZembrelApp::viewer, ZembrelApp::palette->getRenderArea(),
+                          menuBar);
+
+    ZembrelApp::palette->getRenderArea()->show();
     ZembrelApp::viewer->setSceneGraph(world->getRoot());
     ZembrelApp::viewer->show();
 
@@ -62,6 +72,7 @@ main(int argc, char** argv)
     Sound::doAudio = ZembrelApp::audioWanted;
 
     form->show();
+    ZembrelMenus::watchWindowClose(topLevel);
     SoQt::show(topLevel);
     // The first frame of a new GL window can stay black.
     QTimer::singleShot(300, [] { ZembrelApp::viewer->scheduleRedraw(); });

@@ -10,6 +10,8 @@
 #include "DoubleStrut.h"
 #include "EditHistory.h"
 #include "LinkTestSupport.h"
+#include "RotorMotor.h"
+#include "ToggleButton.h"
 #include "SceneText.h"
 #include "TableTop.h"
 #include "Wheel.h"
@@ -288,6 +290,31 @@ TEST_F(EditHistoryTest, BeginEditTakesChangesThatWereNoEditIntoTheStepUndoReturn
     ASSERT_TRUE(t.edit([&] { t.arrow()->length = 2.5f; }));
     ASSERT_TRUE(t.history->undo());
     EXPECT_EQ(t.saved(), turned);
+}
+
+TEST_F(EditHistoryTest, MotorsRunOnThroughStepsUndoAndRedoAndTheirButtonMakesNoStep)
+{
+    Bench t;
+    ASSERT_TRUE(t.edit([&] { t.world->addNewRotorMotor(); }));
+    const int motorId = t.history->pieceId(t.world->getCurrentPiece());
+    auto motor = [&] { return static_cast<RotorMotor*>(t.history->pieceWithId(motorId)); };
+    ASSERT_NE(motor(), nullptr);
+    ASSERT_FALSE(motor()->isRunning());
+
+    // Switching the motor on is no edit.
+    EXPECT_FALSE(t.edit([&] { motor()->getOnOffButton()->isOn = TRUE; }));
+    EXPECT_TRUE(motor()->isRunning());
+    // An edit's writes leave it running; so do Undo and Redo.
+    ASSERT_TRUE(t.edit([&] { t.arrow()->length = 2.25f; }));
+    EXPECT_TRUE(motor()->isRunning());
+    ASSERT_TRUE(t.history->undo());
+    EXPECT_TRUE(motor()->isRunning());
+    ASSERT_TRUE(t.history->redo());
+    EXPECT_TRUE(motor()->isRunning());
+    // And one that stands stays standing.
+    motor()->getOnOffButton()->isOn = FALSE;
+    ASSERT_TRUE(t.history->undo());
+    EXPECT_FALSE(motor()->isRunning());
 }
 
 TEST_F(EditHistoryTest, TheHistorysWritesAreTheBytesSaveWrites)

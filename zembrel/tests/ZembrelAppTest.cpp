@@ -171,18 +171,18 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
-        ZembrelApp::sceneFileUnreadable = !c.unreadable;
+        ZembrelApp::lastReadUnreadable = !c.unreadable;
         EXPECT_EQ(read(c.names, scene), "Reading file(s)...\n" + c.message) << c.names[0];
         EXPECT_EQ(scene, nullptr);
-        EXPECT_EQ(ZembrelApp::sceneFileUnreadable, c.unreadable) << c.names[0];
+        EXPECT_EQ(ZembrelApp::lastReadUnreadable, c.unreadable) << c.names[0];
         if (scene)
             scene->unref();
     }
     SoSeparator* scene = nullptr;
-    ZembrelApp::sceneFileUnreadable = true;
+    ZembrelApp::lastReadUnreadable = true;
     read({good}, scene);
     ASSERT_NE(scene, nullptr);
-    EXPECT_FALSE(ZembrelApp::sceneFileUnreadable);
+    EXPECT_FALSE(ZembrelApp::lastReadUnreadable);
     scene->unref();
 }
 

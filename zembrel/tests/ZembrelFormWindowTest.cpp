@@ -1,10 +1,12 @@
 // The main form in a real window: the menu bar on top, the palette down to
 // a fifth of the height, the viewer below it, whatever the form's size.
 
+#include "ButtonStrip.h"
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
 
 #include <Inventor/Qt/SoQt.h>
+#include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 
 #include <QApplication>
@@ -33,8 +35,8 @@ TEST(ZembrelFormWindow, PaletteEndsAtAFifthOfTheHeightAndTheViewerFillsTheRest)
     EXPECT_EQ(form->objectName(), "Form");
     QMenuBar* bar = ZembrelApp::buildMenuBar(form);
     ASSERT_NE(bar, nullptr);
-    bar->addMenu("File");   // a bar with something in it has a height
-    QWidget* palette = ZembrelApp::buildButtonStrip(form, bar);
+    ButtonStrip* strip = ZembrelApp::buildButtonStrip(form, bar);
+    QWidget* palette = strip->getRenderArea()->getWidget();
     SoQtExaminerViewer* viewer = ZembrelApp::buildViewer(form, palette);
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(viewer->isHeadlight());
@@ -65,7 +67,7 @@ TEST(ZembrelFormWindow, PaletteEndsAtAFifthOfTheHeightAndTheViewerFillsTheRest)
     }
 
     // A strip taken away by its owner leaves the form working.
-    delete palette;
+    delete strip;
     form->resize(520, 510);
     settle();
     EXPECT_EQ(viewer->getWidget()->geometry().top(), bar->geometry().bottom() + 1);
