@@ -63,8 +63,8 @@ setIfDifferent(T& field, const decltype(field.getValue())& value)
 bool
 EditHistory::TableState::operator==(const TableState& o) const
 {
-    return activePlane == o.activePlane && left == o.left && right == o.right &&
-           near == o.near && far == o.far && bottom == o.bottom && top == o.top &&
+    return left == o.left && right == o.right && near == o.near && far == o.far &&
+           bottom == o.bottom && top == o.top &&
            smallestBoxMin == o.smallestBoxMin && smallestBoxMax == o.smallestBoxMax;
 }
 
@@ -86,9 +86,8 @@ EditHistory::~EditHistory() {}
 void
 EditHistory::reset()
 {
+    // Pieces that stay in the world keep their numbers.
     steps.clear();
-    numbered.truncate(0);
-    numbers.clear();
     steps.push_back(snapshot());
     current = 0;
 }
@@ -178,11 +177,10 @@ EditHistory::snapshot()
     TableTop* table = world->getTableTop();
     step.hasTable = table != nullptr;
     if (table != nullptr) {
-        step.table = {table->activePlane.getValue(),    table->left.getValue(),
-                      table->right.getValue(),          table->near.getValue(),
-                      table->far.getValue(),            table->bottom.getValue(),
-                      table->top.getValue(),            table->smallestBoxMin.getValue(),
-                      table->smallestBoxMax.getValue()};
+        step.table = {table->left.getValue(),           table->right.getValue(),
+                      table->near.getValue(),           table->far.getValue(),
+                      table->bottom.getValue(),         table->top.getValue(),
+                      table->smallestBoxMin.getValue(), table->smallestBoxMax.getValue()};
     }
 
     // Pieces keep their numbers; new ones get the next.  Only the pieces
@@ -248,9 +246,12 @@ EditHistory::restore(const Step& step)
         numbers.push_back(nextId++);
     }
 
-    world->setCurrentPiece(pieceWithId(currentId));
+    // The table first, while no piece is selected: what the table's
+    // draggers report then moves no piece.  Selecting the piece then puts
+    // the active plane where that piece lies.
     if (step.hasTable)
         restoreTable(step.table);
+    world->setCurrentPiece(pieceWithId(currentId));
     for (const auto& entry : buttons)
         if (MechPiece* piece = pieceWithId(entry.first))
             SceneText::setButtonStates(piece, entry.second);
@@ -267,12 +268,11 @@ EditHistory::restoreTable(const TableState& t)
     if (table == nullptr)
         return;
     const float bottomBefore = table->bottom.getValue();
-    // The table keeps itself at least as large as its smallest box and
-    // around its active plane at every assignment: those first, so that
-    // each edge can then take the value it had.
+    // The table keeps itself at least as large as its smallest box at
+    // every assignment: that first, so that each edge can then take the
+    // value it had.
     setIfDifferent(table->smallestBoxMin, t.smallestBoxMin);
     setIfDifferent(table->smallestBoxMax, t.smallestBoxMax);
-    setIfDifferent(table->activePlane, t.activePlane);
     setIfDifferent(table->left, t.left);
     setIfDifferent(table->right, t.right);
     setIfDifferent(table->near, t.near);

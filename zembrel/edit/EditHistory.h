@@ -5,10 +5,12 @@
 //
 // A step is the world as an edit left it: the scene of pieces written to
 // memory as Save writes it (the motors' on/off buttons as their `on`
-// fields set them, whether a motor runs not being an edit), the deleted pieces written the same way (so
-// that Undelete after Undo brings back what was deleted then), and the
-// table's fields (a table resize is an edit, though Save never writes
-// the table).  Undo reads the step before back into the world, Redo the
+// fields set them, whether a motor runs not being an edit), the deleted
+// pieces written the same way (so that Undelete after Undo brings back
+// what was deleted then), and the table's edges (a table resize is an
+// edit, though Save never writes the table).  The table's active plane is
+// not part of a step: it follows the selected piece, and selecting is no
+// edit.  Undo reads the step before back into the world, Redo the
 // step after; whatever was undone, the scene then saves byte for byte as
 // the step was written.
 //
@@ -79,7 +81,7 @@ class EditHistory {
 
   private:
     struct TableState {
-        float activePlane, left, right, near, far, bottom, top;
+        float left, right, near, far, bottom, top;
         SbVec3f smallestBoxMin, smallestBoxMax;
         bool operator==(const TableState& o) const;
     };

@@ -4,17 +4,16 @@
 #include "EditHistory.h"
 #include "MechPiece.h"
 #include "PictureTaking.h"
-#include "ShadowKit.h"
 #include "TraceRecorder.h"
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
 #include "ZembrelMenus.h"
 
-#include <Inventor/SoPickedPoint.h>
+#include <Inventor/SbViewVolume.h>
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoHandleEventAction.h>
-#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <QAction>
@@ -336,27 +335,12 @@ ZembrelTools::clearTraces()
 Axle*
 ZembrelTools::axleAt(int x, int y)
 {
-    if (viewer == nullptr || viewer->getSceneManager() == nullptr)
+    if (viewer == nullptr || viewer->getCamera() == nullptr)
         return nullptr;
     const SbViewportRegion& region = viewer->getViewportRegion();
-    const SbVec2s size = region.getWindowSize();
-    SoRayPickAction pick(region);
-    // The window's rows count from the top, the toolkit's from the bottom.
-    pick.setPoint(SbVec2s(short(x), short(size[1] - 1 - y)));
-    pick.setPickAll(TRUE);
-    pick.apply(viewer->getSceneManager()->getSceneGraph());
-    // The nearest piece hit, looking through the table (its see-through
-    // active plane may lie in front) and the shadows.
-    const SoPickedPointList& hits = pick.getPickedPointList();
-    for (int i = 0; i < hits.getLength(); i++) {
-        const SoPath* path = hits[i]->getPath();
-        if (!path->containsNode(world->getScene()))
-            continue;
-        if (world->getShadowKit() != nullptr && path->containsNode(world->getShadowKit()))
-            continue;
-        return TraceRecorder::axleOnPath(path);
-    }
-    return nullptr;
+    const SbViewVolume view = viewer->getCamera()->getViewVolume(region.getViewportAspectRatio());
+    return TraceRecorder::axleNear(world, view, region.getWindowSize(),
+                                   SbVec2s(short(x), short(y)));
 }
 
 void

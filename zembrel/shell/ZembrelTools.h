@@ -59,8 +59,8 @@ class ZembrelTools {
     static bool writePicture(const char* path);
 
     // While tracing, a click on an axle marks it or unmarks it: the axle
-    // drawn at this point of the viewer's window (pixels from the top
-    // left), or null.
+    // drawn at or next to this point of the viewer's window (pixels from
+    // the top left), or null.
     static class Axle* axleAt(int x, int y);
 
     // Menu item labels.

@@ -77,9 +77,9 @@ struct Bench {
     {
         TableTop* t = world->getTableTop();
         char text[256];
-        std::snprintf(text, sizeof text, "%g %g %g %g %g %g %g", t->activePlane.getValue(),
-                      t->left.getValue(), t->right.getValue(), t->near.getValue(),
-                      t->far.getValue(), t->bottom.getValue(), t->top.getValue());
+        std::snprintf(text, sizeof text, "%g %g %g %g %g %g", t->left.getValue(),
+                      t->right.getValue(), t->near.getValue(), t->far.getValue(),
+                      t->bottom.getValue(), t->top.getValue());
         return text;
     }
     void drag(const SbVec3f& from, const SbVec3f& to)
@@ -173,6 +173,30 @@ TEST_F(EditHistoryTest, EachKindOfEditUndoneSavesAsBeforeItAndRedoneAsAfterIt)
         ASSERT_TRUE(t.history->undo());
         EXPECT_EQ(t.saved(), savedBefore);
     }
+}
+
+TEST_F(EditHistoryTest, SelectingIsNoStepAndUndoLeavesTheSelectedPieceInItsPlane)
+{
+    // A piece in a plane of its own, selected as a click selects it: the
+    // active plane goes to its plane, and that alone is no step.
+    Bench t;
+    t.arrow()->setZPlane(0.6f);
+    t.world->setCurrentPiece(t.wheel());
+    t.history->reset();
+    EXPECT_FALSE(t.edit([&] { t.world->setCurrentPiece(t.arrow()); }));
+    EXPECT_FLOAT_EQ(t.world->getTableTop()->activePlane.getValue(), 0.6f);
+    EXPECT_FALSE(t.edit([&] { t.world->setCurrentPiece(t.wheel()); }));
+    EXPECT_FLOAT_EQ(t.world->getTableTop()->activePlane.getValue(), 0.0f);
+    const std::string before = t.saved();
+    ASSERT_TRUE(t.edit([&] {
+        t.world->setCurrentPiece(t.arrow());
+        t.arrow()->length = 2.0f;
+    }));
+    EXPECT_FLOAT_EQ(t.world->getTableTop()->activePlane.getValue(), 0.6f);
+    ASSERT_TRUE(t.history->undo());
+    EXPECT_EQ(t.saved(), before);
+    EXPECT_EQ(t.world->getCurrentPiece(), t.arrow());
+    EXPECT_FLOAT_EQ(t.world->getTableTop()->activePlane.getValue(), 0.6f);
 }
 
 TEST_F(EditHistoryTest, ADragIsOneStepAndAClickThatChangesNothingIsNone)

@@ -1,18 +1,17 @@
 // The trace recorder: positions taken only when a marked axle moves
 // (dragged directly or carried by its mechanism), the bound on a trace's
 // length, clearing and marking again, colours of their own, moving a
-// trace to the axle that stands for its old one, and picking an axle.
+// trace to the axle that stands for its old one, and finding the axle a
+// click is on.
 
 #include "Axle.h"
 #include "LinkTestSupport.h"
 #include "TraceRecorder.h"
 #include "Wheel.h"
 
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/SoPickedPoint.h>
-#include <Inventor/actions/SoRayPickAction.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
-#include <Inventor/nodes/SoSeparator.h>
+#include "WorldInfo.h"
+
+#include <Inventor/SbViewVolume.h>
 
 #include <gtest/gtest.h>
 
@@ -208,48 +207,42 @@ TEST_F(TraceRecorderTest, AMovedTraceKeepsItsLineAndGoesOnFromTheNewAxleWithoutA
     standIn->unref();
 }
 
-TEST_F(TraceRecorderTest, AClickFindsTheAxleInsideAPieceAndPassesThroughTheLines)
+TEST_F(TraceRecorderTest, AClickNextToAnAxleFindsItAndTheOneInFrontOfTheSameSpot)
 {
-    Wheel* wheel = new Wheel;
-    wheel->radius = 1;
-    wheel->getOriginAxle()->origin = SbVec3f(-2, 0, 0);
-    SoSeparator* root = new SoSeparator;
-    root->ref();
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position = SbVec3f(0, 0, 20);
-    camera->height = 10;
-    camera->nearDistance = 1;
-    camera->farDistance = 40;
-    root->addChild(camera);
-    root->addChild(wheel);
-    root->addChild(recorder->getRoot());
-    // A trace drawn across the empty right half.
-    recorder->mark(axle);
-    moveTo(SbVec3f(1, 0, 0));
-    moveTo(SbVec3f(4, 0, 0));
+    WorldInfo world;
+    world.addNewWheel();  // centre (-1, 1.5), rim axle at (0, 1.5)
+    Wheel* wheel = static_cast<Wheel*>(world.getCurrentPiece());
+    world.addNewAxle();
+    Axle* back = static_cast<Axle*>(world.getCurrentPiece());
+    back->origin = SbVec3f(3, 3, -1);
+    world.addNewAxle();
+    Axle* front = static_cast<Axle*>(world.getCurrentPiece());
+    front->origin = SbVec3f(3, 3, 1);
     linktest::processSensors();
 
-    const SbViewportRegion viewport(400, 400);
-    SoRayPickAction pick(viewport);
-    pick.setRadius(3);
-    auto pickAt = [&](float x, float y) -> const SoPickedPoint* {
-        pick.setPoint(SbVec2s(short(200 + x * 40), short(200 + y * 40)));
-        pick.apply(root);
-        return pick.getPickedPoint();
-    };
-    // The wheel's centre axle, through the wheel kit and the axle's shaft.
-    const SoPickedPoint* hit = pickAt(-2, 0);
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->getPath()->getTail(), wheel);
-    EXPECT_EQ(TraceRecorder::axleOnPath(hit->getPath()), wheel->getOriginAxle());
-    // The wheel's body holds no axle.
-    hit = pickAt(-2.5f, 0.3f);
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(TraceRecorder::axleOnPath(hit->getPath()), nullptr);
-    // Nothing but the trace's line: nothing is hit.
-    EXPECT_EQ(pickAt(2.5f, 0), nullptr);
-    EXPECT_EQ(TraceRecorder::axleOnPath(nullptr), nullptr);
-    root->unref();
+    // Looking down -z at 10 x 10 units around the origin, 40 pixels a unit.
+    SbViewVolume view;
+    view.ortho(-5, 5, -5, 5, 1, 40);
+    view.translateCamera(SbVec3f(0, 0, 20));
+    const SbVec2s window(400, 400);
+    auto pixel = [](float x, float y) { return SbVec2s(short(200 + x * 40), short(200 - y * 40)); };
+    auto near = [&](SbVec2s p) { return TraceRecorder::axleNear(&world, view, window, p); };
+
+    EXPECT_EQ(near(pixel(-1, 1.5f)), wheel->getOriginAxle());
+    EXPECT_EQ(near(pixel(0, 1.5f) + SbVec2s(5, -6)), wheel->getInertAxle());
+    // Farther than the radius from every axle.
+    EXPECT_EQ(near(pixel(0, 1.5f) + SbVec2s(short(TraceRecorder::pickRadius) + 1, 0)), nullptr);
+    EXPECT_EQ(near(pixel(1.5f, -2)), nullptr);
+    // Of two axles within reach, the nearer on the screen.
+    world.addNewAxle();
+    Axle* beside = static_cast<Axle*>(world.getCurrentPiece());
+    beside->origin = SbVec3f(3.2f, 3, -5);
+    EXPECT_EQ(near(pixel(3.15f, 3)), beside);
+    // Two axles on one spot: the one in front.
+    EXPECT_EQ(near(pixel(3, 3)), front);
+    front->origin = SbVec3f(3, 3, -2);
+    EXPECT_EQ(near(pixel(3, 3)), back);
+    EXPECT_EQ(TraceRecorder::axleNear(nullptr, view, window, pixel(3, 3)), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "TraceRecorder.h"
 
 #include "Axle.h"
+#include "WorldInfo.h"
 
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SbViewVolume.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoLineSet.h>
@@ -296,17 +297,32 @@ TraceRecorder::originChanged(Trace* t)
 }
 
 Axle*
-TraceRecorder::axleOnPath(const SoPath* path)
+TraceRecorder::axleNear(const WorldInfo* world, const SbViewVolume& view,
+                        const SbVec2s& windowSize, const SbVec2s& pixel, float radius)
 {
-    if (path == nullptr)
+    if (world == nullptr)
         return nullptr;
-    // A pick path ends at the outermost kit; its full form goes down to the
-    // shape, through the axle that holds it.
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
-    for (int i = full->getLength() - 1; i >= 0; i--) {
-        SoNode* node = full->getNode(i);
-        if (node->isOfType(Axle::getClassTypeId()))
-            return static_cast<Axle*>(node);
+    Axle* best = nullptr;
+    float bestDistance = radius, bestDepth = 0;
+    // Within this many pixels two axles count as drawn on the same spot.
+    const float sameSpot = 0.5f;
+    for (int i = 0; i < world->getNumAxles(); i++) {
+        Axle* axle = world->getAxle(i);
+        SbVec3f screen;
+        view.projectToScreen(axle->origin.getValue(), screen);
+        // Behind the eye or beyond the far plane: not drawn.
+        if (!(screen[2] >= 0 && screen[2] <= 1))
+            continue;
+        const SbVec2f at(screen[0] * windowSize[0], (1 - screen[1]) * windowSize[1]);
+        const float distance = (at - SbVec2f(pixel[0], pixel[1])).length();
+        const bool nearer = distance < bestDistance - sameSpot;
+        const bool sameButInFront =
+            best != nullptr && distance < bestDistance + sameSpot && screen[2] < bestDepth;
+        if (distance < radius && (nearer || sameButInFront || best == nullptr)) {
+            best = axle;
+            bestDistance = distance;
+            bestDepth = screen[2];
+        }
     }
-    return nullptr;
+    return best;
 }

@@ -30,6 +30,7 @@
 // axle is gone keeps its line and waits without an axle.
 
 #include <Inventor/SbColor.h>
+#include <Inventor/SbVec2s.h>
 #include <Inventor/SbVec3f.h>
 
 #include <vector>
@@ -39,7 +40,8 @@ class SoCoordinate3;
 class SoFieldSensor;
 class SoLineSet;
 class SoMaterial;
-class SoPath;
+class SbViewVolume;
+class WorldInfo;
 class SoSensor;
 class SoSeparator;
 
@@ -92,10 +94,17 @@ class TraceRecorder {
     static constexpr int maxPoints = 4000;
     // An axle nearer than this to its trace's last position has not moved.
     static constexpr float minStep = 1e-4f;
-    static constexpr float lineWidth = 2.0f;
+    static constexpr float lineWidth = 3.0f;
 
-    // The innermost axle on a picked path (inside the kits), or null.
-    static Axle* axleOnPath(const SoPath* path);
+    // The world's axle drawn nearest to a point of a window showing the
+    // view volume (pixels from the top left), if it is nearer than
+    // `radius` pixels; of axles drawn on the same spot, the one nearest
+    // the eye.  Axles are small and often lie under the links they join,
+    // so a click near one is taken as a click on it.
+    static Axle* axleNear(const WorldInfo* world, const SbViewVolume& view,
+                          const SbVec2s& windowSize, const SbVec2s& pixel,
+                          float radius = pickRadius);
+    static constexpr float pickRadius = 12.0f;
 
   private:
     struct Trace {
