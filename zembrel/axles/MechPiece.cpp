@@ -223,13 +223,21 @@ MechPiece::connectFromEngine(SoEngineOutput* from, SoField* to)
 void
 MechPiece::disconnectField(SoField& field, SoField* from)
 {
+    // A field left as it stood when its source last changed, not as it
+    // was last read: written or drawn, it must show the geometry its
+    // connections give.
     if (!from) {
-        field.disconnect();
+        if (field.isConnected()) {
+            field.evaluate();
+            field.disconnect();
+        }
         return;
     }
     SoField* master = nullptr;
-    if (field.isConnectedFromField() && field.getConnectedField(master) && master == from)
+    if (field.isConnectedFromField() && field.getConnectedField(master) && master == from) {
+        field.evaluate();
         field.disconnect(from);
+    }
 }
 
 void

@@ -42,6 +42,7 @@ Button::Button()
     setLooksFromResources("buttonButtonGeom", "buttonButtonText", "buttonButtonActiveGeom",
                           "buttonButtonActiveText");
     showLook(releasedLook);
+    markInnerPartsDefault();
 
     ownCallbacks.add(this, DraggerCallbacks::start, Button::startCB);
     ownCallbacks.add(this, DraggerCallbacks::finish, Button::finishCB);
@@ -66,6 +67,24 @@ Button::setLooksFromResources(const char* geom, const char* text, const char* ac
         if (node && node->isOfType(SoSeparator::getClassTypeId()))
             setAnyPartAsDefault(entry[0], node, FALSE, TRUE);
     }
+}
+
+void
+Button::markInnerPartsDefault()
+{
+    // Made by the kit around the looks: nothing a file needs to hold, and
+    // nothing the reader should set again (it would add them twice).
+    geomSeparator.setDefault(TRUE);
+    buttonSwitch.setDefault(TRUE);
+    buttonSep.setDefault(TRUE);
+    buttonActiveSep.setDefault(TRUE);
+}
+
+void
+Button::setDefaultOnNonWritingFields()
+{
+    markInnerPartsDefault();
+    inherited::setDefaultOnNonWritingFields();
 }
 
 void

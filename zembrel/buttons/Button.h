@@ -61,6 +61,9 @@ class Button : public SoDragger {
     void setLooksFromResources(const char* geom, const char* text, const char* activeGeom,
                                const char* activeText);
     void showLook(Look look);
+    void markInnerPartsDefault();
+
+    virtual void setDefaultOnNonWritingFields() override;
 
     // The button's own callbacks on itself.
     DraggerCallbacks ownCallbacks{nullptr, this};

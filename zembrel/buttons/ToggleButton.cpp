@@ -21,6 +21,7 @@ ToggleButton::ToggleButton()
     setLooksFromResources("toggleButtonButtonGeom", "toggleButtonButtonText",
                           "toggleButtonButtonActiveGeom", "toggleButtonButtonActiveText");
     showLook(releasedLook);
+    markInnerPartsDefault();
 
     // The push button's press and release callbacks give way to the toggle.
     ownCallbacks.removeAll();
@@ -34,6 +35,16 @@ ToggleButton::ToggleButton()
 ToggleButton::~ToggleButton()
 {
     delete isOnSensor;
+}
+
+SbBool
+ToggleButton::readInstance(SoInput* in, unsigned short flags)
+{
+    isOnSensor->detach();
+    const SbBool ok = inherited::readInstance(in, flags);
+    isOnSensor->attach(&isOn);
+    isOnChangedCB(this, isOnSensor);
+    return ok;
 }
 
 void

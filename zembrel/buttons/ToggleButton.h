@@ -28,6 +28,9 @@ class ToggleButton : public Button {
 
   protected:
     virtual ~ToggleButton();
+    // The look follows a state read from a file once reading is over:
+    // parts must not be made while the reader is still placing them.
+    virtual SbBool readInstance(SoInput* in, unsigned short flags) override;
 
   private:
     void toggle();

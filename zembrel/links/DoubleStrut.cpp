@@ -211,8 +211,12 @@ DoubleStrut::setConnectedEngine(EngineMode mode)
         disconnectKeeping(size1);
         disconnectKeeping(size2);
         connectFromEngine(&moveEndEngine->outError, &isError);
-        // Solve the joint again from where it stands now.
+        // Solve the joint again from where it stands now.  Set by hand, the
+        // joint would show the value given until an input next changed
+        // (a joint read from a file would stay where the file put it):
+        // the engine is told to solve now.
         shared->origin = p;
+        moveEndEngine->sharedPoint.touch();
         shared->origin.getValue();
     } else {
         disconnectKeeping(shared->origin);

@@ -217,3 +217,41 @@ TEST_F(DoubleStrutTest, WrittenWithStrutsAndAxlesButNoError)
 }
 
 }  // namespace
+
+// A file whose joint is not where its ends and lengths put it: read, the
+// double strut shows and writes the solved joint at once, on every part
+// that meets there, before anything is dragged.
+TEST(DoubleStrutReadTest, AJointReadFromAFileIsTheSolvedOneEverywhereAndInTheWrite)
+{
+    linktest::initWithResources();
+    SoSeparator* read = linktest::readScene(
+        "#Inventor V2.1 ascii\n"
+        "DoubleStrut { origin -1 1 0 endPoint 2 1 0 size1 3 size2 2.5\n"
+        "  strut1 Strut { origin -1 1 0 endPoint 1 3 0\n"
+        "    originAxle Axle { origin -1 1 0 }\n"
+        "    endPointAxle Axle { origin 1 3 0 } }\n"
+        "  strut2 Strut { origin 1 3 0 endPoint 2 1 0\n"
+        "    originAxle Axle { origin 1 3 0 }\n"
+        "    endPointAxle Axle { origin 2 1 0 } } }\n");
+    ASSERT_NE(read, nullptr);
+    DoubleStrut* ds = static_cast<DoubleStrut*>(read->getChild(0));
+    // The ends are 3 apart on y = 1: the joint lies 0.95833 along and
+    // sqrt(9 - 0.95833^2 - ...) above, on the side where the file had it.
+    const float x = (9.0f - 6.25f + 9.0f) / 6.0f - 1.0f;
+    const SbVec3f solved(x, 1.0f + std::sqrt(9.0f - (x + 1) * (x + 1)), 0);
+    const SbVec3f places[] = {
+        ds->getSharedAxle()->origin.getValue(),
+        ds->getStrut1()->endPoint.getValue(),
+        ds->getStrut2()->origin.getValue(),
+        ds->getStrut2()->getOriginAxle()->origin.getValue(),
+    };
+    for (const SbVec3f& p : places)
+        EXPECT_TRUE(near(p, solved, 1e-4f)) << p[0] << " " << p[1];
+
+    // Written as it is shown, and the same after the delay queue has run.
+    const std::string first = linktest::writeScene(read);
+    linktest::processSensors();
+    EXPECT_EQ(linktest::writeScene(read), first);
+    EXPECT_EQ(first.find("1 3 0"), std::string::npos) << first;
+    read->unref();
+}
