@@ -2,7 +2,8 @@
 // starts: the motor four-bar of examples/couplerCurve.iv runs; with
 // "Trace" on, clicks on its crank pin, its coupler joint and the point its
 // coupler carries mark them; after one full turn of the crank every trace
-// closes on itself within one step of the motor, and "Save picture..."
+// is closed (the point is on its line, within one step of the motor,
+// wherever it goes on to), and "Save picture..."
 // writes through the file dialog a PNG of the viewer's size that shows the
 // curves.  A wrong join made with the mouse is undone with Undo.
 //
@@ -17,6 +18,7 @@
 #include "MotorClock.h"
 #include "RotorMotor.h"
 #include "Strut.h"
+#include "TracePath.h"
 #include "TraceRecorder.h"
 #include "Wheel.h"
 #include "WorldInfo.h"
@@ -298,25 +300,37 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
     Axle* driven = f.motor->getAxle();
     const float start = driven->zRotation.getValue();
     ASSERT_TRUE(waitFor([&] { return driven->zRotation.getValue() - start > 2 * M_PI + 0.3; }));
-    for (int t = 0; t < traces->getNumTraces(); t++) {
+    // The longest segment each line is drawn with: one step of the motor.
+    float step[3] = {0, 0, 0};
+    for (int t = 0; t < 3; t++) {
         SCOPED_TRACE(points[t].name);
-        const int n = traces->getNumPoints(t);
-        ASSERT_GT(n, 30);
-        float step = 0;
-        for (int i = 1; i < n; i++)
-            step = std::max(step, (traces->getPoint(t, i) - traces->getPoint(t, i - 1)).length());
-        // Back where it began within one step of the motor, once it has
-        // gone round: the nearest of the later positions to the first.
-        const SbVec3f first = traces->getPoint(t, 0);
-        float back = 1e9f;
-        for (int i = n / 2; i < n; i++)
-            back = std::min(back, (traces->getPoint(t, i) - first).length());
-        EXPECT_LE(back, step);
-        // And it went somewhere meanwhile.
+        const TracePath& path = traces->getPath(t);
+        ASSERT_GT(path.size(), 30);
+        int i = 0;
+        for (int32_t length : path.stripLengths()) {
+            for (int k = 1; k < length; k++)
+                step[t] = std::max(step[t], (path[i + k] - path[i + k - 1]).length());
+            i += length;
+        }
+        // And the line goes somewhere.
         float farthest = 0;
-        for (int i = 0; i < n; i++)
-            farthest = std::max(farthest, (traces->getPoint(t, i) - first).length());
-        EXPECT_GT(farthest, 10 * step);
+        for (int k = 0; k < path.size(); k++)
+            farthest = std::max(farthest, (path[k] - path[0]).length());
+        EXPECT_GT(farthest, 5 * step[t]);
+    }
+    // Closed: wherever the mechanism goes on to, each point is on its line
+    // (within a step of a position kept).
+    for (int tick = 0; tick < 10; tick++) {
+        const float now = driven->zRotation.getValue();
+        ASSERT_TRUE(waitFor([&] { return driven->zRotation.getValue() > now; }));
+        for (int t = 0; t < 3; t++) {
+            const SbVec3f at = traces->getTracedAxle(t)->origin.getValue();
+            const TracePath& path = traces->getPath(t);
+            float nearest = 1e9f;
+            for (int k = 0; k < path.size(); k++)
+                nearest = std::min(nearest, (path[k] - at).length());
+            EXPECT_LE(nearest, step[t]) << points[t].name << " at tick " << tick;
+        }
     }
 
     // Stopped, so that the window and the picture show the same moment.

@@ -91,6 +91,12 @@ TEST_F(TraceRecorderTest, AnAxleCarriedByItsMechanismIsTraced)
         EXPECT_NEAR(recorder->getPoint(0, i).length(), 1.0f, 1e-4f) << i;
     // One full turn: the path closes on itself.
     EXPECT_TRUE(near(recorder->getPoint(0, 0), recorder->getPoint(0, steps)));
+    // A second turn runs over the same line: nothing more to keep.
+    for (int i = 1; i <= steps; i++) {
+        wheel->getOriginAxle()->zRotation = 2 * float(M_PI) * (1 + (i - 0.5f) / steps);
+        linktest::processSensors();
+    }
+    EXPECT_EQ(recorder->getNumPoints(0), steps + 1);
     delete recorder;
     recorder = nullptr;
     wheel->unref();

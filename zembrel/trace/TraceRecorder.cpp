@@ -14,7 +14,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
-#include <cstring>
 
 namespace {
 
@@ -87,10 +86,8 @@ TraceRecorder::mark(Axle* axle)
 {
     if (axle == nullptr || isMarked(axle))
         return;
-    Trace* t = new Trace;
-    t->recorder = this;
-    t->axle = nullptr;
-    t->tag = -1;
+    Trace* t = new Trace{this, nullptr, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         TracePath(maxPoints)};
     t->colour = freeColour();
     t->sensor = new SoFieldSensor(originChangedCB, t);
 
@@ -146,10 +143,10 @@ void
 TraceRecorder::clearTraces()
 {
     for (Trace* t : traces) {
-        t->coordinates->point.setNum(0);
-        t->line->numVertices.setNum(0);
+        t->path.clear();
         if (t->axle != nullptr)
-            append(t, t->axle->origin.getValue(), newStrip);
+            t->path.add(t->axle->origin.getValue(), TracePath::newStrip);
+        draw(t);
     }
 }
 
@@ -194,12 +191,21 @@ TraceRecorder::setTag(int trace, long tag)
         traces[size_t(trace)]->tag = tag;
 }
 
+const TracePath&
+TraceRecorder::getPath(int trace) const
+{
+    static const TracePath none(TraceRecorder::maxPoints);
+    if (trace < 0 || trace >= getNumTraces())
+        return none;
+    return traces[size_t(trace)]->path;
+}
+
 int
 TraceRecorder::getNumPoints(int trace) const
 {
     if (trace < 0 || trace >= getNumTraces())
         return 0;
-    return traces[size_t(trace)]->coordinates->point.getNum();
+    return traces[size_t(trace)]->path.size();
 }
 
 int
@@ -207,7 +213,7 @@ TraceRecorder::getNumStrips(int trace) const
 {
     if (trace < 0 || trace >= getNumTraces())
         return 0;
-    return traces[size_t(trace)]->line->numVertices.getNum();
+    return traces[size_t(trace)]->path.numStrips();
 }
 
 SbVec3f
@@ -215,7 +221,7 @@ TraceRecorder::getPoint(int trace, int i) const
 {
     if (i < 0 || i >= getNumPoints(trace))
         return SbVec3f(0, 0, 0);
-    return traces[size_t(trace)]->coordinates->point[i];
+    return traces[size_t(trace)]->path[i];
 }
 
 SbColor
@@ -243,35 +249,29 @@ TraceRecorder::attach(Trace* t, Axle* axle)
     // The new axle may stand elsewhere than the old one was last seen (the
     // scene was read back as it was before a drag): the line goes on from
     // there without a stroke across the jump.
-    append(t, axle->origin.getValue(), newStrip);
+    take(t, axle->origin.getValue(), TracePath::newStrip);
 }
 
 void
-TraceRecorder::append(Trace* t, const SbVec3f& position, Continuation how)
+TraceRecorder::take(Trace* t, const SbVec3f& position, TracePath::Continuation how)
+{
+    if (t->path.add(position, how))
+        draw(t);
+}
+
+void
+TraceRecorder::draw(Trace* t)
 {
     SoMFVec3f& points = t->coordinates->point;
-    SoMFInt32& strips = t->line->numVertices;
-    const int n = points.getNum();
-    const int numStrips = strips.getNum();
-    if (how == newStrip || numStrips == 0) {
-        strips.set1Value(numStrips, 1);
-    } else {
-        strips.set1Value(numStrips - 1, strips[numStrips - 1] + 1);
-    }
-    if (n < maxPoints) {
-        points.set1Value(n, position);
-        return;
-    }
-    // Full: the oldest position goes, the others move down one place, and
-    // the first strip loses its first point.
+    const int n = t->path.size();
+    points.setNum(n);
     SbVec3f* values = points.startEditing();
-    std::memmove(values, values + 1, sizeof(SbVec3f) * size_t(n - 1));
-    values[n - 1] = position;
+    for (int i = 0; i < n; i++)
+        values[i] = t->path[i];
     points.finishEditing();
-    if (strips[0] > 1)
-        strips.set1Value(0, strips[0] - 1);
-    else
-        strips.deleteValues(0, 1);
+    const std::vector<int32_t> strips = t->path.stripLengths();
+    t->line->numVertices.setValues(0, int(strips.size()), strips.data());
+    t->line->numVertices.setNum(int(strips.size()));
 }
 
 void
@@ -290,10 +290,9 @@ TraceRecorder::originChanged(Trace* t)
     // it where it was (an engine re-evaluated, connections rebuilt while
     // the scene is written): only a move adds a position.
     const SbVec3f position = t->axle->origin.getValue();
-    const int n = t->coordinates->point.getNum();
-    if (n > 0 && (position - t->coordinates->point[n - 1]).length() < minStep)
+    if (t->path.size() > 0 && (position - t->path.last()).length() < minStep)
         return;
-    append(t, position, sameStrip);
+    take(t, position, TracePath::sameStrip);
 }
 
 Axle*

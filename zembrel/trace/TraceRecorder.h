@@ -6,7 +6,9 @@
 // axle has a trace: a line through the positions its origin has taken, in
 // the axle's own depth plane, in a colour of its own.  A trace keeps the
 // last maxPoints positions and forgets older ones, so it never grows
-// without bound, and it takes a position only when the axle has moved.
+// without bound; it takes a position only when the axle has moved, and not
+// one on the line it has drawn already (see TracePath): a mechanism that
+// runs round and round draws its curve once, at the cost of one curve.
 //
 //   root                  SoSeparator      referenced by the recorder
 //   +-- pickStyle         SoPickStyle      unpickable: clicks reach the pieces
@@ -28,6 +30,8 @@
 // (undo), the owner of the recorder moves each trace to the axle that
 // stands for the old one (setTracedAxle) and keeps its line; a trace whose
 // axle is gone keeps its line and waits without an axle.
+
+#include "TracePath.h"
 
 #include <Inventor/SbColor.h>
 #include <Inventor/SbVec2s.h>
@@ -83,6 +87,9 @@ class TraceRecorder {
     long getTag(int trace) const;
     void setTag(int trace, long tag);
 
+    // The positions a trace keeps, in their strips (an empty path for a
+    // trace that is not there).
+    const TracePath& getPath(int trace) const;
     int getNumPoints(int trace) const;
     // The strips the line is drawn in: one, and one more after each move
     // of the trace to another axle.
@@ -117,14 +124,15 @@ class TraceRecorder {
         SoMaterial* material;
         SoCoordinate3* coordinates;
         SoLineSet* line;
+        TracePath path;
     };
 
     int find(const Axle* axle) const;
     // The first colour no trace has, or the next in turn when all are taken.
     int freeColour() const;
-    // Whether a position goes on the line drawn last or starts a new one.
-    enum Continuation { sameStrip, newStrip };
-    void append(Trace* trace, const SbVec3f& position, Continuation how);
+    void take(Trace* trace, const SbVec3f& position, TracePath::Continuation how);
+    // The line drawn through the positions the path keeps.
+    static void draw(Trace* trace);
     void attach(Trace* trace, Axle* axle);
     void remove(int index);
     static void originChangedCB(void* trace, SoSensor*);
