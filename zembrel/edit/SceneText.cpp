@@ -3,18 +3,38 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/SoFullPath.h>
-#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoSFBool.h>
 #include <Inventor/lists/SoNodeList.h>
-#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
+
+// Calls `visit` on every node below `root` (root included), inside the
+// kits too, each once.
+template <class F>
+void
+forEachNode(SoNode* root, F visit)
+{
+    std::vector<SoNode*> open{root};
+    std::unordered_set<SoNode*> seen;
+    while (!open.empty()) {
+        SoNode* node = open.back();
+        open.pop_back();
+        if (node == nullptr || !seen.insert(node).second)
+            continue;
+        visit(node);
+        // Groups' children, and a kit's parts.
+        if (SoChildList* children = node->getChildren())
+            for (int i = children->getLength() - 1; i >= 0; i--)
+                open.push_back((*children)[i]);
+    }
+}
 
 SoSFBool*
 isOnField(SoNode* button)
@@ -24,27 +44,18 @@ isOnField(SoNode* button)
                                                                     : nullptr;
 }
 
-// The on/off buttons below a node (inside the pieces' kits), referenced
-// by the list.
+// The on/off buttons below a node (inside the pieces' kits), in the order
+// of the graph, referenced by the list.
 void
 findButtons(SoNode* node, SoNodeList& buttons)
 {
     const SoType toggle = SoType::fromName("ToggleButton");
     if (node == nullptr || toggle.isBad())
         return;
-    const SbBool wasSearching = SoBaseKit::isSearchingChildren();
-    SoBaseKit::setSearchingChildren(TRUE);
-    SoSearchAction search;
-    search.setType(toggle, TRUE);
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(node);
-    SoBaseKit::setSearchingChildren(wasSearching);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-        SoNode* button = static_cast<SoFullPath*>(paths[i])->getTail();
-        if (isOnField(button) != nullptr)
-            buttons.append(button);
-    }
+    forEachNode(node, [&](SoNode* n) {
+        if (n->isOfType(toggle) && isOnField(n) != nullptr)
+            buttons.append(n);
+    });
 }
 
 std::vector<bool>
@@ -76,16 +87,11 @@ const char* const writtenUnderscore = "DEF _ ";
 void
 unnameNodesNamed(SoNode* root, const char* name)
 {
-    const SbBool wasSearching = SoBaseKit::isSearchingChildren();
-    SoBaseKit::setSearchingChildren(TRUE);
-    SoSearchAction search;
-    search.setName(SbName(name));
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(root);
-    SoBaseKit::setSearchingChildren(wasSearching);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); i++)
-        static_cast<SoFullPath*>(paths[i])->getTail()->setName(SbName(""));
+    const SbName named(name);
+    forEachNode(root, [&](SoNode* n) {
+        if (n->getName() == named)
+            n->setName(SbName(""));
+    });
 }
 
 // Each button as the field it is connected from sets it.

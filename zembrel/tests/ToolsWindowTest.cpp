@@ -286,9 +286,11 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
         const SbVec3f at = p.axle->origin.getValue();
         click(pixelOf(at));
         ASSERT_EQ(traces->getNumTraces(), before + 1);
-        // The axle clicked, or one that follows it: it stands where it is.
+        // The axle clicked, or one joined to it: it stands where that one
+        // stands (the motor has gone on meanwhile).
         const SbVec3f marked = traces->getTracedAxle(before)->origin.getValue();
-        EXPECT_LT(SbVec2f(marked[0] - at[0], marked[1] - at[1]).length(), 0.1f);
+        const SbVec3f now = p.axle->origin.getValue();
+        EXPECT_LT(SbVec2f(marked[0] - now[0], marked[1] - now[1]).length(), 1e-3f);
     }
     // A click where there is no axle marks nothing.
     click(QPoint(3, 3));

@@ -34,13 +34,39 @@ keys() {
     xdotool mousemove $((X + 45)) $((Y + HEIGHT - 45)) click 1
     sleep 0.3
     xdotool key "$@"
-    sleep 1.5
 }
 
-# Saves with Alt+s and keeps a copy of what was written as $shots/$1.iv.
+# Saves with Alt+s, waits until the file has been written, and keeps a
+# copy of it as $shots/$1.iv.
 saved() {
+    local was now
+    was=$(stat -c %y "$scene")
     keys alt+s
+    for _ in $(seq 100); do
+        now=$(stat -c %y "$scene")
+        [[ $now != "$was" ]] && break
+        sleep 0.1
+    done
+    [[ $now != "$was" ]] || fail "Alt+s wrote nothing"
+    sleep 0.3
     cp "$scene" "$shots/$1.iv"
+}
+
+# Takes screenshots until the left disc shows ($1 = shown) or is gone
+# ($1 = gone): "nl xl yl nr xr yr" of the last one, named $2.
+discsUntil() {
+    local d
+    for _ in $(seq 30); do
+        window_shot "$2"
+        window_alive "$2"
+        d=$(discs "$shots/$2.png")
+        read -r n _ <<<"$d"
+        if [[ $1 == shown && $n -gt 50 ]] || [[ $1 == gone && $n -lt 20 ]]; then
+            break
+        fi
+        sleep 0.3
+    done
+    echo "$d"
 }
 
 for _ in $(seq 30); do
@@ -54,16 +80,13 @@ echo "before: left disc ($lx, $ly) $ln px, right disc ($rx, $ry) $rn px"
 saved before
 
 window_drag $lx $ly $rx $ry 12
-window_shot joined
-read -r ln _ _ _ _ _ < <(discs "$shots/joined.png")
+read -r ln _ _ _ _ _ < <(discsUntil gone joined)
 [[ $ln -lt 20 ]] || fail "the left axle did not join the right one"
 saved joined
 cmp -s "$shots/before.iv" "$shots/joined.iv" && fail "Save wrote the same file before and after the join"
 
 keys ctrl+z
-window_shot undone
-window_alive "Undo"
-read -r ln ux uy rn _ _ < <(discs "$shots/undone.png")
+read -r ln ux uy rn _ _ < <(discsUntil shown undone)
 echo "undone: left disc ($ux, $uy) $ln px, right $rn px"
 [[ $ln -gt 50 && $rn -gt 50 ]] || fail "Ctrl+Z did not take the join back"
 ((ux - lx < 5 && lx - ux < 5 && uy - ly < 5 && ly - uy < 5)) || fail "the left axle is not back where it stood"
@@ -71,8 +94,7 @@ saved afterUndo
 cmp "$shots/before.iv" "$shots/afterUndo.iv" || fail "after Undo, Save does not write the file as before the join"
 
 keys ctrl+shift+z
-window_shot redone
-read -r ln _ _ _ _ _ < <(discs "$shots/redone.png")
+read -r ln _ _ _ _ _ < <(discsUntil gone redone)
 [[ $ln -lt 20 ]] || fail "Ctrl+Shift+Z did not make the join again"
 saved afterRedo
 cmp "$shots/joined.iv" "$shots/afterRedo.iv" || fail "after Redo, Save does not write the file as after the join"
