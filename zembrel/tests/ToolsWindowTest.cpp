@@ -14,6 +14,7 @@
 #include "DoubleStrut.h"
 #include "Arrow.h"
 #include "ButtonStrip.h"
+#include "EditHistory.h"
 #include "LinkTestSupport.h"
 #include "MotorClock.h"
 #include "RotorMotor.h"
@@ -33,7 +34,10 @@
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <QAction>
@@ -166,21 +170,40 @@ pixelOf(const SbVec3f& point)
 }
 
 void
-mouse(QEvent::Type type, const QPoint& at)
+mouse(QEvent::Type type, const QPoint& at, QWidget* widget = glWidget())
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), glWidget()->mapToGlobal(at),
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(at),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                       Qt::NoModifier);
-    QApplication::sendEvent(glWidget(), &event);
+    QApplication::sendEvent(widget, &event);
     QApplication::processEvents();
 }
 
 void
-click(const QPoint& at)
+click(const QPoint& at, QWidget* widget = glWidget())
 {
-    mouse(QEvent::MouseButtonPress, at);
-    mouse(QEvent::MouseButtonRelease, at);
+    mouse(QEvent::MouseButtonPress, at, widget);
+    mouse(QEvent::MouseButtonRelease, at, widget);
+}
+
+// Where the middle of a palette button shows in the palette's window.
+QPoint
+pixelOfButton(int i)
+{
+    ButtonStrip* strip = ZembrelApp::palette;
+    const SbViewportRegion& region = strip->getRenderArea()->getViewportRegion();
+    SoSearchAction search;
+    search.setNode(strip->getButton(i));
+    search.apply(strip->getSceneGraph());
+    SoGetBoundingBoxAction box(region);
+    box.apply(search.getPath());
+    const SbVec3f middle = box.getXfBoundingBox().project().getCenter();
+    const SbViewVolume volume = strip->getCamera()->getViewVolume(region.getViewportAspectRatio());
+    SbVec3f screen;
+    volume.projectToScreen(middle, screen);
+    const SbVec2s size = region.getWindowSize();
+    return QPoint(int(screen[0] * size[0]), int((1 - screen[1]) * size[1]));
 }
 
 void
@@ -394,6 +417,32 @@ TEST_F(ToolsWindowTest, SavePictureWhereNoFileCanBeMadeShowsTheWriteErrorDialog)
     EXPECT_EQ(shown->text(), QString("Error creating file: ") + path);
     shown->close();
     settle();
+}
+
+TEST_F(ToolsWindowTest, APaletteAddAndAMenuDeleteAreOneStepOfUndoEach)
+{
+    openScene("examples/fourbar.iv");
+    const std::string before = linktest::writeScene(ZembrelApp::world->getScene());
+    const int pieces = ZembrelApp::world->getScene()->getNumChildren();
+    // The second button of the palette: a double strut.
+    click(pixelOfButton(1), ZembrelApp::palette->getRenderArea()->getGLWidget());
+    settle();
+    ASSERT_EQ(ZembrelApp::world->getScene()->getNumChildren(), pieces + 1);
+    EXPECT_TRUE(ZembrelApp::world->getCurrentPiece()->isOfType(DoubleStrut::getClassTypeId()));
+    const std::string added = linktest::writeScene(ZembrelApp::world->getScene());
+    // Edit > Delete takes it away again.
+    QAction* remove = menuItem("Edit", "Delete");
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    settle();
+    ASSERT_EQ(ZembrelApp::world->getScene()->getNumChildren(), pieces);
+    EXPECT_EQ(ZembrelTools::getHistory()->getNumUndoSteps(), 2);
+
+    ZembrelTools::undo();
+    EXPECT_EQ(linktest::writeScene(ZembrelApp::world->getScene()), added);
+    ZembrelTools::undo();
+    EXPECT_EQ(linktest::writeScene(ZembrelApp::world->getScene()), before);
+    EXPECT_FALSE(ZembrelTools::getHistory()->canUndo());
 }
 
 TEST_F(ToolsWindowTest, AWrongJoinMadeWithTheMouseIsUndoneAndRedone)
