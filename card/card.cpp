@@ -1,15 +1,18 @@
 #include "card.h"
 
 #include "sincos.h"
+#include "snowrandom.h"
 
 #include "DataFile.h"
 #include "DisplayCheck.h"
+#include "SceneInput.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/bundles/SoMaterialBundle.h>
@@ -22,17 +25,24 @@
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransformSeparator.h>
+#include <Inventor/sensors/SoAlarmSensor.h>
 #include <Inventor/sensors/SoIdleSensor.h>
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <initializer_list>
 #include <cerrno>
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 
 std::string cmdName = "card";
@@ -56,14 +66,15 @@ SbVec3f curRot(0, 0, 0);
 SbVec3f downRot(0, 0, 0);
 SbVec3f rotHiLim(1, 1, 1);
 SbVec3f rotLoLim(0, -1, -1);
-int idleTheta = 0;
+float idleTheta = 0;
 const IdleCoef ic[3] = {
     {0.1f, 0.01f, 0.0f, 0.2f},   // x
     {0.3f, 0.01f, 0.3f, 0.0f},   // y
     {0.02f, 0.01f, 0.7f, 0.0f},  // z
 };
 SbTime lastTime = SbTime::getTimeOfDay();
-SoIdleSensor *drawer = NULL, *sens = NULL;
+SoIdleSensor* drawer = NULL;
+SoAlarmSensor* sens = NULL;
 
 namespace {
 
@@ -81,48 +92,70 @@ const char* const windowTitle = "Season's Greetings";
 // Window size of a card standing upright.
 const SbVec2s cardSize(480, 600);
 
+// When the step now being drawn was due: frames follow each other on a
+// grid of 1/stepsPerSecond from it, so a frame started a little late does
+// not put off all the ones after it.
+SbTime frameDue;
+
+// Where messages go when not to standard error.
+CardMessageCB* messageCB = NULL;
+void* messageData = NULL;
+
 // Dragged rotation: radians per pixel of pointer travel since the press,
-// and the share of the way to the target covered per step.
+// and the share of the way to the target covered per step of 1/60 s.
 const float dragTiltPerPixel = 0.01f;    // x from vertical travel
 const float dragTurnPerPixel = 0.003f;   // y from vertical travel
 const float dragRollPerPixel = 0.01f;    // z from horizontal travel
 const float dragEase = 0.5f;
 
-// Shaking: agitation per pixel of travel in one step, and its ceiling.
+// Shaking: agitation per pixel of travel in a step of 1/60 s, and its
+// ceiling.
 const float agitationPerPixel = 0.003f;
 const float maxAgitation = 1.0f;
 
-// Share of the way to the sway's target covered per idle step.
+// Share of the way to the sway's target covered per idle step of 1/60 s.
 const float idleEase = 0.2f;
 
-[[noreturn]] void
-fail(const char* format, const char* path)
+void
+say(const char* format, ...)
 {
-    std::fprintf(stderr, format, path);
-    std::exit(1);
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(NULL, 0, format, args);
+    va_end(args);
+    std::vector<char> text(length > 0 ? length + 1 : 1, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    if (messageCB)
+        messageCB(messageData, text.data());
+    else
+        std::fputs(text.data(), stderr);
 }
 
+// The named group, or NULL with a message when there is none.
 SoGroup*
 namedGroup(const char* name, const char* path)
 {
     SoNode* node = SoNode::getByName(name);
     if (node == NULL) {
-        std::fprintf(stderr, "%s: scene file %s has no node named \"%s\"\n",
-                     cmdName.c_str(), path, name);
-        std::exit(1);
+        say("%s: scene file %s has no node named \"%s\"\n", cmdName.c_str(), path, name);
+        return NULL;
     }
     if (!node->isOfType(SoGroup::getClassTypeId())) {
-        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s, not a group\n",
-                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
-        std::exit(1);
+        say("%s: node \"%s\" in scene file %s is a %s, not a group\n", cmdName.c_str(), name,
+            path, node->getTypeId().getName().getString());
+        return NULL;
     }
     // A turn appended at the end of a separator ends with it and reaches
     // nothing.
     if (node->isOfType(SoSeparator::getClassTypeId()) ||
         node->isOfType(SoTransformSeparator::getClassTypeId()))
-        std::fprintf(stderr, "%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
-                     "reaches nothing after it (use a Group)\n",
-                     cmdName.c_str(), name, path, node->getTypeId().getName().getString());
+        say("%s: node \"%s\" in scene file %s is a %s; the turn appended to it "
+            "reaches nothing after it (use a Group)\n",
+            cmdName.c_str(), name, path, node->getTypeId().getName().getString());
     return (SoGroup*)node;
 }
 
@@ -150,7 +183,7 @@ appendTurn(SoGroup* group, const char* order, SoRotationXYZ*& x, SoRotationXYZ*&
 void
 warn(const char* why, const char* string)
 {
-    std::fprintf(stderr, "%s: info string \"%s\" ignored: %s\n", cmdName.c_str(), string, why);
+    say("%s: info string \"%s\" ignored: %s\n", cmdName.c_str(), string, why);
 }
 
 // Numbers that are not finite ("nan", "inf") would spread through the
@@ -166,25 +199,181 @@ finite(std::initializer_list<float> values, const char* string)
     return true;
 }
 
-// Eases one axis halfway to a target inside its limits.
+// Numbers the snow can use lie within [lo, hi]; others refuse the string
+// with the reason given.
+bool
+within(std::initializer_list<float> values, float lo, float hi, const char* why,
+       const char* string)
+{
+    for (float v : values)
+        if (!(v >= lo && v <= hi)) {
+            warn(why, string);
+            return false;
+        }
+    return true;
+}
+
+// The share of the way to a target that easing by `share` per step covers
+// in `steps` steps (a fraction of a step included).
+float
+eased(float share, float steps)
+{
+    return 1.0f - std::pow(1.0f - share, steps);
+}
+
+// Whether an ASCII scene file uses a node inside the node's own
+// definition ("DEF a Group { ... USE a ... }").  The toolkit's reader
+// accepts that and makes a node that holds itself; and when the file then
+// goes wrong inside that node, the reader frees the node while still
+// reading it.  So such a file is refused before the reader sees it.  The
+// scan knows words, braces, strings and comments, and that a name refers
+// to its latest definition; binary and compressed files are left to the
+// check of the graph after reading.
+bool
+usesNodeInsideItself(std::istream& in)
+{
+    std::string header;
+    std::getline(in, header);
+    if (header.compare(0, 9, "#Inventor") != 0 || header.find("ascii") == std::string::npos)
+        return false;
+    std::vector<int> frames;                       // open braces, by frame number
+    std::unordered_map<std::string, int> latest;   // name: frame of its latest definition
+    std::vector<bool> open;                        // frame number: still open
+    std::vector<std::string> words;                // the last three words before a brace
+    bool using_ = false;
+    int c;
+    auto word = [&](const std::string& w) {
+        if (using_) {
+            using_ = false;
+            auto found = latest.find(w);
+            if (found != latest.end() && open[found->second])
+                return true;
+        }
+        using_ = w == "USE";
+        words.push_back(w);
+        if (words.size() > 3)
+            words.erase(words.begin());
+        return false;
+    };
+    while ((c = in.get()) != EOF) {
+        if (std::isspace(c) || c == ',' || c == '[' || c == ']')
+            continue;
+        if (c == '#') {
+            while ((c = in.get()) != EOF && c != '\n')
+                ;
+            continue;
+        }
+        if (c == '"') {
+            while ((c = in.get()) != EOF && c != '"')
+                if (c == '\\')
+                    in.get();
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        if (c == '{') {
+            const int frame = (int)open.size();
+            open.push_back(true);
+            frames.push_back(frame);
+            if (words.size() == 3 && words[0] == "DEF")
+                latest[words[1]] = frame;
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        if (c == '}') {
+            if (!frames.empty()) {
+                open[frames.back()] = false;
+                frames.pop_back();
+            }
+            words.clear();
+            using_ = false;
+            continue;
+        }
+        std::string w(1, (char)c);
+        while ((c = in.peek()) != EOF && !std::isspace(c) &&
+               std::strchr("{}[],\"#", c) == NULL)
+            w += (char)in.get();
+        if (word(w))
+            return true;
+    }
+    return false;
+}
+
+// How many nodes one traversal of the graph below root visits (a node
+// used n times is visited n times, so a file of a few lines may reach
+// billions), counted up to maxTraversal + 1; -1 when a node holds itself,
+// which would send every traversal round for ever.  Such links are cut,
+// so that the graph can be freed.  Depth first without recursion: a deep
+// graph needs no deep stack.
+long
+traversalSize(SoNode* root)
+{
+    struct Mark {
+        bool done;
+        long visits;   // of the node and all below it
+    };
+    std::unordered_map<SoNode*, Mark> marks;
+    std::vector<std::pair<SoNode*, int>> path;   // nodes and their next child
+    bool holdsItself = false;
+    auto add = [](long a, long b) { return std::min(a + b, maxTraversal + 1); };
+    marks[root] = {false, 1};
+    path.push_back({root, 0});
+    while (!path.empty()) {
+        SoNode* node = path.back().first;
+        const int i = path.back().second;
+        SoChildList* children = node->getChildren();
+        if (children == NULL || i >= children->getLength()) {
+            Mark& mark = marks[node];
+            mark.done = true;
+            const long visits = mark.visits;
+            path.pop_back();
+            if (!path.empty()) {
+                Mark& parent = marks[path.back().first];
+                parent.visits = add(parent.visits, visits);
+            }
+            continue;
+        }
+        SoNode* child = (*children)[i];
+        auto found = marks.find(child);
+        if (found == marks.end()) {
+            path.back().second++;
+            marks[child] = {false, 1};
+            path.push_back({child, 0});
+        } else if (!found->second.done) {
+            // On the path to itself.
+            holdsItself = true;
+            if (node->isOfType(SoGroup::getClassTypeId()))
+                ((SoGroup*)node)->removeChild(i);
+            else
+                children->remove(i);
+        } else {
+            path.back().second++;
+            marks[node].visits = add(marks[node].visits, found->second.visits);
+        }
+    }
+    return holdsItself ? -1 : marks[root].visits;
+}
+
+// Eases one axis towards a target inside its limits.
 void
-dragAxis(int axis, float target)
+dragAxis(int axis, float target, float share)
 {
     if (target > rotHiLim[axis])
         target = rotHiLim[axis];
     else if (target < rotLoLim[axis])
         target = rotLoLim[axis];
-    curRot[axis] += dragEase * (target - curRot[axis]);
+    curRot[axis] += share * (target - curRot[axis]);
 }
 
 void
-swayAxis(int axis)
+swayAxis(int axis, float share)
 {
     const IdleCoef& r = ic[axis];
     float s, c;
     card::sincos.eval(r.phase + r.frequency * idleTheta, s, c);
     float target = r.offset + r.amplitude * s;
-    curRot[axis] += idleEase * (target - curRot[axis]);
+    curRot[axis] += share * (target - curRot[axis]);
 }
 
 } // namespace
@@ -197,7 +386,6 @@ ParseArgs(int argc, char** argv)
     cmdName = argc > 0 && argv[0] ? argv[0] : "card";
     // The default scene is looked for below the working directory first,
     // then among the installed data files.
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
     cardFileName = argc > 1 ? std::string(argv[1]) : DataFile::find(defaultFile);
 }
 
@@ -219,7 +407,42 @@ InitRenderArea()
     renderArea->show();
 }
 
-void
+SoSeparator*
+ReadScene(const char* path)
+{
+    SceneInput in;
+    if (!in.openFile(path, TRUE)) {
+        say("Can't open scene file %s\n", path);
+        return NULL;
+    }
+    std::ifstream text(path, std::ios::binary);
+    if (usesNodeInsideItself(text)) {
+        say("%s: scene file %s has a node that holds itself\n", cmdName.c_str(), path);
+        say("Error reading scene file %s\n", path);
+        return NULL;
+    }
+    SoSeparator* scene = in.readAll();
+    if (scene == NULL) {
+        say("Error reading scene file %s\n", path);
+        return NULL;
+    }
+    scene->ref();
+    const long visits = traversalSize(scene);
+    if (visits < 0 || visits > maxTraversal) {
+        if (visits < 0)
+            say("%s: scene file %s has a node that holds itself\n", cmdName.c_str(), path);
+        else
+            say("%s: scene file %s reaches more than %ld nodes on a traversal\n",
+                cmdName.c_str(), path, maxTraversal);
+        say("Error reading scene file %s\n", path);
+        scene->unref();
+        return NULL;
+    }
+    scene->unrefNoDelete();
+    return scene;
+}
+
+bool
 BuildScene(const char* path)
 {
     root = new SoSeparator;
@@ -232,24 +455,27 @@ BuildScene(const char* path)
     mouse->addEventCallback(SoLocation2Event::getClassTypeId(), HandleMouse, NULL);
     root->addChild(mouse);
 
-    SoInput in;
-    if (!in.openFile(path, TRUE))
-        fail("Can't open scene file %s\n", path);
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = ReadScene(path);
     if (scene == NULL)
-        fail("Error reading scene file %s\n", path);
+        return false;
     root->addChild(scene);
 
-    appendTurn(namedGroup("dome", path), "zxy", rotx, roty, rotz);
-    appendTurn(namedGroup("silhouette", path), "yxz", unrotx, unroty, unrotz);
+    SoGroup* dome = namedGroup("dome", path);
+    if (dome == NULL)
+        return false;
+    SoGroup* silhouette = namedGroup("silhouette", path);
+    if (silhouette == NULL)
+        return false;
+    appendTurn(dome, "zxy", rotx, roty, rotz);
+    appendTurn(silhouette, "yxz", unrotx, unroty, unrotz);
 
     SoNode* named = SoNode::getByName("flakes");
     flakeCB = NULL;
     if (named && named->isOfType(SoCallback::getClassTypeId()))
         flakeCB = (SoCallback*)named;
     else if (named)
-        std::fprintf(stderr, "%s: node \"flakes\" in scene file %s is a %s, not a callback; no snow\n",
-                     cmdName.c_str(), path, named->getTypeId().getName().getString());
+        say("%s: node \"flakes\" in scene file %s is a %s, not a callback; no snow\n",
+            cmdName.c_str(), path, named->getTypeId().getName().getString());
 
     SoSearchAction search;
     search.setType(SoInfo::getClassTypeId(), TRUE);
@@ -263,16 +489,18 @@ BuildScene(const char* path)
         flakes = new FlakeSet(nPoints, fallMin, fallRange);
         flakeCB->setCallback(DrawFlakes, flakes);
     }
+    return true;
 }
 
 void
 SetupFile(const char* path)
 {
-    BuildScene(path);
-    lastTime = SbTime::getTimeOfDay();
+    if (!BuildScene(path))
+        std::exit(1);
+    lastTime = frameDue = SbTime::getTimeOfDay();
     drawer = new SoIdleSensor(DrawIt, NULL);
-    drawer->schedule();
-    sens = new SoIdleSensor(MoveIt, NULL);
+    sens = new SoAlarmSensor(MoveIt, NULL);
+    sens->setTime(frameDue);
     sens->schedule();
 }
 
@@ -319,8 +547,8 @@ ParseInfoString(const char* string, SoGroup* group)
             return false;
         }
         if (n > maxFlakes || (errno == ERANGE && n > 0)) {
-            std::fprintf(stderr, "%s: more flakes asked for than the %d there can be\n",
-                         cmdName.c_str(), (int)maxFlakes);
+            say("%s: more flakes asked for than the %d there can be\n", cmdName.c_str(),
+                (int)maxFlakes);
             n = maxFlakes;
         }
         nPoints = n < 0 ? 0 : (int)n;
@@ -332,7 +560,9 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"fall\" needs two numbers", string);
             return false;
         }
-        if (!finite({lo, range}, string))
+        if (!finite({lo, range}, string) ||
+            !within({lo, range}, 0.0f, maxFallSpeed, "the fall speeds must be between 0 and 10",
+                    string))
             return false;
         fallMin = lo;
         fallRange = range;
@@ -344,7 +574,9 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"coefs\" needs a number", string);
             return false;
         }
-        if (!finite({agit}, string))
+        if (!finite({agit}, string) ||
+            !within({agit}, 0.0f, maxAgitCoef, "the shaking strength must be between 0 and 10",
+                    string))
             return false;
         agitCoef = agit;
         return true;
@@ -356,7 +588,9 @@ ParseInfoString(const char* string, SoGroup* group)
             lastSwirlRefused = true;
             return false;
         }
-        if (!finite({x, y, z}, string)) {
+        if (!finite({x, y, z}, string) ||
+            !within({x, y, z}, -maxSwirlCentre, maxSwirlCentre,
+                    "the centre's coordinates must be between -2 and 2", string)) {
             lastSwirlRefused = true;
             return false;
         }
@@ -377,7 +611,14 @@ ParseInfoString(const char* string, SoGroup* group)
             warn("\"arm\" needs an axis and six numbers", string);
             return false;
         }
-        if (!finite({radius, maxSpeed, cruise, accel, stopDecel, hold}, string))
+        if (!finite({radius, maxSpeed, cruise, accel, stopDecel, hold}, string) ||
+            !within({radius}, 0.0f, maxArmRadius, "the radius must be between 0 and 2", string) ||
+            !within({maxSpeed, cruise}, 0.0f, maxArmSpeed,
+                    "the speeds must be between 0 and 100", string) ||
+            !within({accel, stopDecel}, 0.0f, maxArmRate,
+                    "the accelerations must be between 0 and 1000", string) ||
+            !within({hold}, 0.0f, maxHoldTime, "the hold time must be between 0 and 3600",
+                    string))
             return false;
         if (nSwirls == 0) {
             warn("no swirl has been declared before it", string);
@@ -444,30 +685,53 @@ DrawIt(void* data, SoSensor* sensor)
 {
     if (renderArea)
         renderArea->render();
-    drawer->schedule();
+    // The next step one frame after this one was due, or at once when the
+    // frame took longer than that.
+    frameDue += SbTime(1.0 / stepsPerSecond);
+    const SbTime now = SbTime::getTimeOfDay();
+    if (frameDue < now)
+        frameDue = now;
+    sens->setTime(frameDue);
+    sens->schedule();
 }
 
 float
 StepAnimation(float dt)
 {
+    if (!(dt > 0.0f))
+        dt = 0.0f;   // also a clock set back: the snow never runs backwards
+    else if (dt > maxStepTime)
+        dt = maxStepTime;
+    // How many steps of 1/60 s this one is worth.
+    const float steps = dt * stepsPerSecond;
+
     float agitation = 0.0f;
     if (mouseButton) {
         const float dx = (float)(mousePos[0] - mouseDownPos[0]);
         const float dy = (float)(mousePos[1] - mouseDownPos[1]);
-        dragAxis(2, downRot[2] - dragRollPerPixel * dx);
-        dragAxis(1, downRot[1] + dragTurnPerPixel * dy);
-        dragAxis(0, downRot[0] - dragTiltPerPixel * dy);
+        const float share = eased(dragEase, steps);
+        dragAxis(2, downRot[2] - dragRollPerPixel * dx, share);
+        dragAxis(1, downRot[1] + dragTurnPerPixel * dy, share);
+        dragAxis(0, downRot[0] - dragTiltPerPixel * dy, share);
+        // The pointer's travel per 1/60 s, so that the same hand shakes
+        // the snow as hard at any frame rate.
         const int mx = mousePos[0] - lastMousePos[0];
         const int my = mousePos[1] - lastMousePos[1];
-        agitation = agitationPerPixel * (float)(std::abs(mx) + std::abs(my));
-        if (agitation > maxAgitation)
-            agitation = maxAgitation;
+        const float travel = (float)(std::abs(mx) + std::abs(my));
+        if (travel > 0.0f)
+            agitation = steps > 0.0f ? std::min(agitationPerPixel * travel / steps, maxAgitation)
+                                     : maxAgitation;
         lastMousePos = mousePos;
     } else {
-        idleTheta++;
-        swayAxis(2);
-        swayAxis(1);
-        swayAxis(0);
+        idleTheta += steps;
+        // The sway repeats every swaySteps: counting round keeps the angle
+        // small and exact however long the card runs.
+        if (idleTheta >= swaySteps)
+            idleTheta -= swaySteps * std::floor(idleTheta / swaySteps);
+        const float share = eased(idleEase, steps);
+        swayAxis(2, share);
+        swayAxis(1, share);
+        swayAxis(0, share);
     }
 
     if (rotx) {
@@ -480,17 +744,21 @@ StepAnimation(float dt)
     }
 
     if (flakes) {
+        // The jitter is a random walk: over n steps of 1/60 s it spreads
+        // by the square root of n times one step's.  The swirls gain
+        // speed from each step's agitation; a longer step gains as much as
+        // the steps it stands for.
         if (mouseButton)
-            flakes->randomize(agitCoef * agitation);
+            flakes->randomize(agitCoef * agitation * std::sqrt(steps));
         for (int i = 0; i < nSwirls; i++) {
             if (mouseButton)
-                swirl[i]->attack(dt, agitation);
+                swirl[i]->attack(dt, agitation * steps);
             else
                 swirl[i]->decay(dt);
             flakes->swirl(*swirl[i], dt);
         }
         flakes->fall(dt);
-        flakes->limit();
+        flakes->limit(steps);
     }
     return agitation;
 }
@@ -501,11 +769,8 @@ MoveIt(void* data, SoSensor* sensor)
     SbTime now = SbTime::getTimeOfDay();
     float dt = (float)(now - lastTime).getValue();
     lastTime = now;
-    // A clock set back must not run the snow backwards.
-    if (dt < 0.0f)
-        dt = 0.0f;
     StepAnimation(dt);
-    sens->schedule();
+    drawer->schedule();
 }
 
 void
@@ -538,11 +803,19 @@ MaskMode(void* data, SoAction* action)
 }
 
 void
+SetMessageCallback(CardMessageCB* callback, void* data)
+{
+    messageCB = callback;
+    messageData = data;
+}
+
+void
 ResetCard()
 {
     delete drawer;
     delete sens;
-    drawer = sens = NULL;
+    drawer = NULL;
+    sens = NULL;
     if (root)
         root->unref();
     root = NULL;
@@ -562,4 +835,5 @@ ResetCard()
     mousePos = lastMousePos = mouseDownPos = SbVec2s(0, 0);
     curRot = downRot = SbVec3f(0, 0, 0);
     idleTheta = 0;
+    card::snowRandom.setSeed(SnowRandom::defaultSeed);
 }

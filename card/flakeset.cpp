@@ -1,10 +1,12 @@
 #include "flakeset.h"
 
 #include "sincos.h"
+#include "snowrandom.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <cmath>
-#include <cstdlib>
 
 
 namespace {
@@ -28,30 +30,34 @@ const float floorHeight = 0.01f;
 
 // Low 16 bits of the next random number.
 inline float
-draw16()
+draw16(SnowRandom& random)
 {
-    return (float)(random() & 0xffff);
+    return (float)(random.next() & 0xffff);
 }
 
 // In [-1, 1).
 inline float
-signedNoise()
+signedNoise(SnowRandom& random)
 {
-    return draw16() / 32768.0f - 1.0f;
+    return draw16(random) / 32768.0f - 1.0f;
 }
 
 // In [0, 1).
 inline float
-unsignedNoise()
+unsignedNoise(SnowRandom& random)
 {
-    return draw16() / 65536.0f;
+    return draw16(random) / 65536.0f;
 }
 
 inline int
 randomBit()
 {
-    return (int)(random() & 1);
+    return (int)(card::snowRandom.next() & 1);
 }
+
+// Angles beyond this many quarter turns lose whole turns, so that they
+// keep the precision of small ones however long an arm turns.
+const float maxAngle = 4096.0f;
 
 // Moves an angle by dt * speed in the arm's sense of turning.
 inline void
@@ -61,6 +67,8 @@ turn(Swirl::Arm& arm, float dt)
         arm.angle += dt * arm.speed;
     else
         arm.angle -= dt * arm.speed;
+    if (std::fabs(arm.angle) > maxAngle)
+        arm.angle = std::fmod(arm.angle, 4.0f);
 }
 
 } // namespace
@@ -160,14 +168,14 @@ FlakeSet::FlakeSet(int n, float fallMin, float fallRange)
     for (int i = 0; i < count; i++) {
         float x, y, z;
         do {
-            x = signedNoise();
-            y = unsignedNoise();
-            z = signedNoise();
+            x = signedNoise(card::snowRandom);
+            y = unsignedNoise(card::snowRandom);
+            z = signedNoise(card::snowRandom);
         } while (std::sqrt(x * x + y * y + z * z) >= 1.2f);
         // The snow starts out lying on the floor.
         positions[i].setValue(x, 0.01f * y, z);
         shown[i] = positions[i];
-        float u = unsignedNoise();
+        float u = unsignedNoise(card::snowRandom);
         fallSpeeds[i] = fallRange * u * u + fallMin;
     }
 }
@@ -182,15 +190,56 @@ FlakeSet::~FlakeSet()
 void
 FlakeSet::randomize(float amount)
 {
+    // A copy of the generator for the loop, so that its place in the
+    // sequence stays in registers rather than going back to memory with
+    // every flake; it continues from where the copy left off.
+    SnowRandom random = card::snowRandom;
     for (int i = 0; i < count; i++) {
         SbVec3f& p = positions[i];
-        p[0] += amount * signedNoise();
-        p[1] += amount * signedNoise();
-        p[2] += amount * signedNoise();
+        p[0] += amount * signedNoise(random);
+        p[1] += amount * signedNoise(random);
+        p[2] += amount * signedNoise(random);
         if (p[1] < 0.0f)
             p[1] = 0.0f;
     }
+    card::snowRandom = random;
 }
+
+namespace {
+
+// Turns the flakes within reach of a vortex about axis a through the
+// centre c, by (reach - distance) * k quarter turns.  The axis is a
+// template argument so that the components it picks are fixed in each
+// of the three loops and the flake stays in registers.
+template <int a>
+void
+turnAbout(SbVec3f* flakes, int n, const SbVec3f& centre, float reach, float k)
+{
+    const int i1 = (a + 1) % 3, i2 = (a + 2) % 3;
+    const float c0 = centre[0], c1 = centre[1], c2 = centre[2];
+    for (int i = 0; i < n; i++) {
+        SbVec3f& p = flakes[i];
+        const float d[3] = {p[0] - c0, p[1] - c1, p[2] - c2};
+        const float ax = std::fabs(d[0]), ay = std::fabs(d[1]), az = std::fabs(d[2]);
+        // A cheap distance: the largest component plus a quarter of the
+        // other two.  That sum is the largest of the three such sums, and
+        // taking it so needs no branch on which component is largest.
+        const float tx = ax + 0.25f * (ay + az);
+        const float ty = ay + 0.25f * (ax + az);
+        const float tz = az + 0.25f * (ax + ay);
+        const float txy = tx < ty ? ty : tx;
+        const float t = txy < tz ? tz : txy;
+        if (t > reach)
+            continue;
+        float s, c;
+        card::sincos.eval((reach - t) * k, s, c);
+        p[a] = centre[a] + d[a];
+        p[i1] = centre[i1] + (d[i2] * s + d[i1] * c);
+        p[i2] = centre[i2] + (d[i2] * c - d[i1] * s);
+    }
+}
+
+} // namespace
 
 void
 FlakeSet::swirl(const Swirl& sw, float dt)
@@ -198,31 +247,20 @@ FlakeSet::swirl(const Swirl& sw, float dt)
     if (sw.getNumArms() == 0)
         return;
     const Swirl::Arm& vortex = sw.getArm(sw.getNumArms() - 1);
-    const SbVec3f& centre = sw.getCurrentCentre();
-    const int a = vortex.axis;
-    const int i1 = (a + 1) % 3, i2 = (a + 2) % 3;
+    // A copy: the flakes' positions are written while it is read.
+    const SbVec3f centre = sw.getCurrentCentre();
     const float k = (vortex.direction == 1 ? vortex.speed : -vortex.speed) * dt;
     const float reach = vortex.radius;
-
-    for (int i = 0; i < count; i++) {
-        SbVec3f d = positions[i] - centre;
-        float ax = std::fabs(d[0]), ay = std::fabs(d[1]), az = std::fabs(d[2]);
-        // A cheap distance: the largest component plus a quarter of the
-        // other two.
-        float t;
-        if (ay < ax)
-            t = az < ax ? ax + 0.25f * (ay + az) : az + 0.25f * (ax + ay);
-        else
-            t = az < ay ? ay + 0.25f * (ax + az) : az + 0.25f * (ax + ay);
-        if (t > reach)
-            continue;
-        float s, c;
-        card::sincos.eval((reach - t) * k, s, c);
-        SbVec3f nd;
-        nd[a] = d[a];
-        nd[i1] = d[i2] * s + d[i1] * c;
-        nd[i2] = d[i2] * c - d[i1] * s;
-        positions[i] = centre + nd;
+    switch (vortex.axis) {
+      case 0:
+        turnAbout<0>(positions, count, centre, reach, k);
+        break;
+      case 1:
+        turnAbout<1>(positions, count, centre, reach, k);
+        break;
+      default:
+        turnAbout<2>(positions, count, centre, reach, k);
+        break;
     }
 }
 
@@ -235,8 +273,11 @@ FlakeSet::fall(float dt)
 }
 
 void
-FlakeSet::limit()
+FlakeSet::limit(float steps)
 {
+    // A tenth per step, and the sinking, in proportion to the steps.
+    const float pull = steps == 1.0f ? 0.9f : std::pow(0.9f, steps);
+    const float sink = 0.2f * steps;
     for (int i = 0; i < count; i++) {
         SbVec3f& p = positions[i];
         SbVec3f& s = shown[i];
@@ -245,28 +286,55 @@ FlakeSet::limit()
             s[1] = 0.0f;
             // Far below the floor the flake sinks further out of the way.
             if (p[1] < -0.5f)
-                p[1] -= 0.2f;
+                p[1] -= sink;
         }
-        float d = p.length();
+        float d = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
         if (d > lim_d0) {
             float e = lim_dx - d;
             float factor = d > lim_dx ? lim_dl / d : (1.0f - lim_k * e * e) / d;
             s *= factor;
             if (d > lim_px)
-                p *= 0.9f;
+                p *= pull;
         }
     }
 }
 
+// The corners go to GL as tightly packed triples of floats.
+static_assert(sizeof(SbVec3f) == 3 * sizeof(float), "SbVec3f is three floats");
+
 void
 FlakeSet::draw() const
 {
+    if (count == 0)
+        return;
+    corners.resize(3 * (size_t)count);
+    SbVec3f* corner = corners.data();
     for (int i = 0; i < count; i++) {
         const SbVec3f& s = shown[i];
-        glBegin(GL_POLYGON);
-        glVertex3fv((s + v0).getValue());
-        glVertex3fv((s + v1).getValue());
-        glVertex3fv((s + v2).getValue());
-        glEnd();
+        corner[0] = s + v0;
+        corner[1] = s + v1;
+        corner[2] = s + v2;
+        corner += 3;
     }
+    // The toolkit's own drawing may have left a buffer bound or other
+    // arrays switched on; the array is read from memory, alone, and the
+    // state is put back afterwards.
+    GLint buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+    if (buffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_FOG_COORD_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, corners.data());
+    glDrawArrays(GL_TRIANGLES, 0, 3 * count);
+    glPopClientAttrib();
+    if (buffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, (GLuint)buffer);
 }

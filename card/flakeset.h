@@ -19,10 +19,13 @@
 //
 // An attack puts every arm into state 1, whatever its state.
 //
-// Random numbers are the C library's random() with its default seed; each
-// draw uses the low 16 bits.
+// Random numbers come from card::snowRandom (the numbers of the C
+// library's random() with its default seed, without its lock); each draw
+// uses the low 16 bits.
 
 #include <Inventor/SbVec3f.h>
+
+#include <vector>
 
 class Swirl {
   public:
@@ -93,11 +96,13 @@ class FlakeSet {
     void fall(float dt);
 
     // Makes the shown positions: the simulated ones pulled softly inside
-    // the glass; flakes far outside are drawn back in.
-    void limit();
+    // the glass; flakes far outside are drawn back in, by a tenth per
+    // step (steps may be a fraction or several at once).
+    void limit(float steps = 1.0f);
 
     // One small triangle per flake at its shown position, in the current
-    // colour and material.  Needs a current GL context.
+    // colour and material, all in one vertex array.  Needs a current GL
+    // context.
     void draw() const;
 
     int getCount() const { return count; }
@@ -111,6 +116,9 @@ class FlakeSet {
     SbVec3f* positions;
     SbVec3f* shown;
     float* fallSpeeds;
+    // The corners draw() hands to GL, three per flake; kept between
+    // frames so that drawing allocates nothing.
+    mutable std::vector<SbVec3f> corners;
 };
 
 #endif

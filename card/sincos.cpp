@@ -17,49 +17,30 @@ SinCos::SinCos(int steps)
         table[i] = (float)std::sin((double)c);
         c += step;
     }
+    sine = new float[4 * n];
+    cosine = new float[4 * n];
+    for (int q = 0; q < 4; q++)
+        for (int r = 0; r < n; r++) {
+            const float a0 = table[r], a1 = table[n - r];
+            const bool odd = q & 1;
+            const float s = odd ? a1 : a0, c = odd ? a0 : a1;
+            sine[q * n + r] = q >= 2 ? -s : s;
+            cosine[q * n + r] = q == 1 || q == 2 ? -c : c;
+        }
+    perTurn = 1.0 / (4 * n);
 }
 
 SinCos::~SinCos()
 {
     delete[] table;
+    delete[] sine;
+    delete[] cosine;
 }
 
-void
-SinCos::eval(float a, float& s, float& c) const
+float
+SinCos::wrap(float steps) const
 {
-    float steps = n * a;
-    if (!std::isfinite(steps)) {
-        s = table[0];
-        c = table[n];
-        return;
-    }
-    // Whole turns change nothing; taking them off first keeps the step
-    // count inside an int for angles of any size.
-    const float turn = 4.0f * n;
-    if (std::fabs(steps) >= 1 << 30)
-        steps = std::fmod(steps, turn);
-    long k = (long)steps;                  // towards zero
-    long q = k / n;
-    if (k % n != 0 && k < 0)
-        q--;                               // floor, also below zero
-    long r = k - q * n;                    // 0 <= r < n
-    int quadrant = (int)(((q % 4) + 4) % 4);
-    switch (quadrant) {
-      case 0:
-        s = table[r];
-        c = table[n - r];
-        break;
-      case 1:
-        s = table[n - r];
-        c = -table[r];
-        break;
-      case 2:
-        s = -table[r];
-        c = -table[n - r];
-        break;
-      default:
-        s = -table[n - r];
-        c = table[r];
-        break;
-    }
+    if (!std::isfinite(steps))
+        return 0.0f;
+    return std::fmod(steps, 4.0f * n);
 }

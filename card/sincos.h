@@ -10,6 +10,8 @@
 // step, added up in single precision, step = (pi/2)/n.  The other three
 // quadrants are the same values read backwards and negated.
 
+#include <cmath>
+
 class SinCos {
   public:
     explicit SinCos(int n);
@@ -20,15 +22,51 @@ class SinCos {
 
     // s = sine, c = cosine of a quarter turns.  The angle is cut to whole
     // table steps towards zero.  An angle that is not a finite number
-    // gives the values of angle 0.
-    void eval(float a, float& s, float& c) const;
+    // gives the values of angle 0.  Inline: the snow calls it for every
+    // flake a swirl reaches.
+    void eval(float a, float& s, float& c) const
+    {
+        float steps = n * a;
+        // Whole turns change nothing; taking them off keeps the step count
+        // inside an int for angles of any size.
+        if (!(std::fabs(steps) < (float)(1 << 30)))
+            steps = wrap(steps);
+        const int k = (int)steps;   // towards zero
+        // The step within the turn, k modulo 4n rounded down (so also
+        // below zero).  Within a turn either way, as the snow's angles
+        // are, that is k or k + 4n; beyond, the product is at most one off
+        // the quotient and costs a fraction of a division.
+        const int turn = 4 * n;
+        int j;
+        if (k > -turn && k < turn) {
+            j = k < 0 ? k + turn : k;
+        } else {
+            j = k - turn * (int)((double)k * perTurn);
+            if (j < 0)
+                j += turn;
+            else if (j >= turn)
+                j -= turn;
+        }
+        s = sine[j];
+        c = cosine[j];
+    }
 
     // Steps per quarter turn.
     int getSteps() const { return n; }
 
   private:
+    // The step count of an angle too large for an int, less whole turns;
+    // 0 for one that is not a finite number.
+    float wrap(float steps) const;
+
     int n;
     float* table;
+    // The whole turn read from the table, step by step: the odd quadrants
+    // read it backwards, the sine is negative in quadrants 2 and 3, the
+    // cosine in 1 and 2.
+    float* sine;
+    float* cosine;
+    double perTurn;   // 1 / (4 n)
 };
 
 // The one table the card program and its snow share (500 steps per

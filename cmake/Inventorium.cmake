@@ -1,6 +1,11 @@
 # Build helpers shared by every program folder.
 
-set(INV_DATA_ROOT "${CMAKE_INSTALL_FULL_DATADIR}/inventorium")
+# Installed data: share/inventorium/<program> below the prefix given at
+# install time.  The programs find it relative to their own executable, so
+# an installed tree works at any prefix and wherever it is moved.
+set(INV_DATA_ROOT "${CMAKE_INSTALL_DATADIR}/inventorium")
+file(RELATIVE_PATH INV_DATA_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_DATADIR}/inventorium")
 
 set(INV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -18,34 +23,89 @@ if(INV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# inv_target_defaults(target PROGRAM name)
-# Warnings and the compiled-in data directory of the program whose data
-# files (sounds/, data/, resource files) the target looks for.
+# inv_target_defaults(target [PROGRAM name])
+# Warnings, and the name of the program the target belongs to.
 function(inv_target_defaults target)
   cmake_parse_arguments(A "" "PROGRAM" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${INV_WARNINGS})
   if(A_PROGRAM)
-    target_compile_definitions(${target} PRIVATE
-      INV_PROGRAM_NAME="${A_PROGRAM}"
-      INV_DATA_DIR="${INV_DATA_ROOT}/${A_PROGRAM}")
+    target_compile_definitions(${target} PRIVATE INV_PROGRAM_NAME="${A_PROGRAM}")
   endif()
 endfunction()
 
+# inv_install_dirs(dir ...)
+# Folders (relative to the prefix) that install rules write to.  An install
+# notes which of them, and of the folders above them, it creates, so that
+# uninstalling removes those again and no others.
+function(inv_install_dirs)
+  foreach(dir ${ARGN})
+    while(dir AND NOT dir STREQUAL ".")
+      set_property(GLOBAL APPEND PROPERTY INV_INSTALL_DIRS ${dir})
+      get_filename_component(dir ${dir} DIRECTORY)
+    endwhile()
+  endforeach()
+endfunction()
+
 # inv_add_program(name SOURCES ... LIBS ... DATA files-or-dirs ...)
-# One program, installed with its data files below the data root.
+# One program, installed in bin/ with its data files in its own folder
+# below the data root.  Data items are named relative to the program's
+# source folder and keep that relative place when installed (data/x.iv
+# goes to <data root>/<name>/data/x.iv).  An item that does not exist
+# (yet) is left out with a warning.
 function(inv_add_program name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;DATA" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   inv_target_defaults(${name} PROGRAM ${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  inv_install_dirs(${CMAKE_INSTALL_BINDIR})
   foreach(item ${A_DATA})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${item})
-      install(DIRECTORY ${item} DESTINATION ${INV_DATA_ROOT}/${name})
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/${item})
+    get_filename_component(folder ${item} DIRECTORY)
+    set(destination ${INV_DATA_ROOT}/${name})
+    if(folder)
+      string(APPEND destination /${folder})
+    endif()
+    if(IS_DIRECTORY ${source})
+      install(DIRECTORY ${source} DESTINATION ${destination})
+      get_filename_component(base ${item} NAME)
+      inv_install_dirs(${destination}/${base})
+    elseif(EXISTS ${source})
+      install(FILES ${source} DESTINATION ${destination})
+      inv_install_dirs(${destination})
     else()
-      install(FILES ${item} DESTINATION ${INV_DATA_ROOT}/${name})
+      message(WARNING "${name}: data item '${item}' does not exist and is not installed")
     endif()
   endforeach()
+endfunction()
+
+# inv_install_record_begin() before the first install rule and
+# inv_install_record_end() after the last: every install (but the staging
+# install of a package build) leaves a record of the files it wrote and the
+# folders it created, in install_record.txt of the build folder or in the
+# file named by INVENTORIUM_INSTALL_RECORD; the uninstall target removes
+# exactly what the record lists.
+function(inv_install_record_begin)
+  install(CODE "set(INV_INSTALL_STEP begin)
+include(\"${CMAKE_BINARY_DIR}/InstallDirs.cmake\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/InstallRecord.cmake\")")
+endfunction()
+
+function(inv_install_record_end)
+  get_property(dirs GLOBAL PROPERTY INV_INSTALL_DIRS)
+  list(REMOVE_DUPLICATES dirs)
+  list(SORT dirs)
+  string(REPLACE ";" "\n  " lines "${dirs}")
+  file(WRITE ${CMAKE_BINARY_DIR}/InstallDirs.cmake
+       "# Folders the install rules write to, relative to the prefix.\nset(INV_INSTALL_DIRS\n  ${lines})\n")
+  install(CODE "set(INV_INSTALL_STEP end)
+set(INV_INSTALL_RECORD_DEFAULT \"${CMAKE_BINARY_DIR}/install_record.txt\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/InstallRecord.cmake\")")
+  add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DRECORD=${CMAKE_BINARY_DIR}/install_record.txt
+            -P ${CMAKE_SOURCE_DIR}/cmake/Uninstall.cmake
+    COMMENT "Removing what the last install from this build put in place"
+    VERBATIM)
 endfunction()
 
 # inv_add_test(name SOURCES ... LIBS ... [WORKDIR dir] [GUI] [LABELS ...] [TIMEOUT s])
@@ -97,23 +157,33 @@ function(inv_add_script_test name)
   endif()
 endfunction()
 
-# inv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
+# inv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dirs... [QUIET])
 # The sources define LLVMFuzzerTestOneInput.  With INV_FUZZ the target is
 # a libFuzzer binary that CTest runs for INV_FUZZ_SECONDS, starting from
-# the corpus; otherwise a plain driver replays every corpus file, so the
-# corpus doubles as a regression test in every build.
+# the corpus folders; otherwise a plain driver replays every corpus file,
+# so the corpus doubles as a regression test in every build.  QUIET: the
+# code under test prints for every input (a program's messages), so
+# libFuzzer closes the target's standard output and error; its own
+# statistics and any sanitizer report still reach the log.
 function(inv_add_fuzzer name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
-  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${A_CORPUS})
+  cmake_parse_arguments(A "QUIET" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  set(corpus)
+  foreach(dir ${A_CORPUS})
+    list(APPEND corpus ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endforeach()
   if(INV_FUZZ)
     add_executable(${name} ${A_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    set(options)
+    if(A_QUIET)
+      set(options -- -close_fd_mask=3)
+    endif()
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
               ${CMAKE_SOURCE_DIR}/cmake/run-fuzzer.sh $<TARGET_FILE:${name}>
-              ${corpus} ${work} ${INV_FUZZ_SECONDS})
+              ${work} ${INV_FUZZ_SECONDS} ${corpus} ${options})
     set_tests_properties(${name} PROPERTIES LABELS fuzz
                          TIMEOUT 600)
   else()

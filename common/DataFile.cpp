@@ -1,14 +1,32 @@
 #include "DataFile.h"
 
+#include <climits>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+
+// INV_DATA_FROM_BIN: where the install rules put the data root, relative
+// to the folder of the programs ("../share/inventorium").
+#ifndef INV_DATA_FROM_BIN
+#error "INV_DATA_FROM_BIN is defined by the build"
+#endif
 
 namespace {
+std::string
+runningExecutable()
+{
+    char path[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path));
+    if (n <= 0 || n >= ssize_t(sizeof(path)))
+        return "";
+    return std::string(path, size_t(n));
+}
+
 std::string& installedDirectory()
 {
-    static std::string dir;
+    static std::string dir = DataFile::installedDirFor(runningExecutable());
     return dir;
 }
 
@@ -68,5 +86,22 @@ DataFile::installedDir()
 void
 DataFile::setInstalledDir(const char* dir)
 {
-    installedDirectory() = dir ? dir : "";
+    installedDirectory() = dir ? dir : installedDirFor(runningExecutable());
+}
+
+std::string
+DataFile::installedDirFor(const std::string& exe)
+{
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos || slash + 1 == exe.size())
+        return "";
+    // The executable's path is canonical (no links, no "." or ".."), so
+    // going up by name is the same as following "..".
+    std::string dir = exe.substr(0, slash);
+    std::string rel = INV_DATA_FROM_BIN;
+    while (rel.compare(0, 3, "../") == 0 && !dir.empty()) {
+        dir.erase(dir.rfind('/'));
+        rel.erase(0, 3);
+    }
+    return dir + "/" + rel + "/" + exe.substr(slash + 1);
 }

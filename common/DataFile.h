@@ -7,6 +7,10 @@
 // where they are looked for first.  A program installed elsewhere finds its
 // own copies in its installed data folder, and the environment variable
 // INVENTORIUM_DATA_DIR may name one more folder to search before that.
+//
+// The installed data folder lies at a fixed place relative to the program's
+// executable, share/inventorium/<program> beside its bin folder, so an
+// installed tree works wherever it was installed or moved to.
 
 #include <string>
 
@@ -21,22 +25,21 @@ class DataFile {
     // Like find(), as a C string that stays valid for the rest of the run.
     static const char* findPath(const char* name);
 
-    // The installed data folder of the calling program ("" if unknown).
+    // The installed data folder of the running program: <folder of the
+    // executable>/<path from bin to the data root>/<executable's name>
+    // ("" when the executable cannot be found).
     static const char* installedDir();
 
-    // Set the installed data folder; each program does this once at
-    // start-up from its compiled-in location.
+    // Looks in `dir` instead of the installed data folder; nullptr goes
+    // back to the folder beside the executable.
     static void setInstalledDir(const char* dir);
+
+    // The installed data folder of the program whose executable has the
+    // canonical path `exe`.
+    static std::string installedDirFor(const std::string& exe);
 
   private:
     static bool exists(const std::string& path);
 };
-
-// The compiled-in data folder of the program being built.
-#ifdef INV_DATA_DIR
-#define INV_INSTALLED_DATA_DIR INV_DATA_DIR
-#else
-#define INV_INSTALLED_DATA_DIR ""
-#endif
 
 #endif

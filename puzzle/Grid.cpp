@@ -1,6 +1,7 @@
 #include "Grid.h"
 
 #include "Change.h"
+#include "NonFormat.h"
 
 #include <cctype>
 #include <cerrno>
@@ -18,7 +19,7 @@ class NumberReader {
   public:
     enum Result { OK, AT_END, NOT_A_NUMBER, TOO_LARGE };
 
-    explicit NumberReader(FILE* f) : fp(f), line(1) {}
+    NumberReader(FILE* f, int firstLine) : fp(f), line(firstLine) {}
 
     Result next(int& value)
     {
@@ -102,6 +103,29 @@ describe(NumberReader::Result r, const NumberReader& in, const std::string& what
     }
 }
 
+// Skips white space and comments; the first character after them (put
+// back), or EOF.  line counts the lines passed.
+int
+peekSignificant(FILE* fp, int& line)
+{
+    int c;
+    while ((c = std::getc(fp)) != EOF) {
+        if (c == '\n') {
+            line++;
+        } else if (c == '#') {
+            while ((c = std::getc(fp)) != EOF && c != '\n')
+                ;
+            if (c == EOF)
+                break;
+            line++;
+        } else if (!std::isspace(c)) {
+            std::ungetc(c, fp);
+            return c;
+        }
+    }
+    return EOF;
+}
+
 }  // namespace
 
 Grid::Grid(Mode m)
@@ -162,7 +186,23 @@ int
 Grid::read(FILE* fp)
 {
     readError.clear();
-    NumberReader in(fp);
+    // Our files begin with a number, .non files with a keyword.
+    int line = 1;
+    int first = peekSignificant(fp, line);
+    if (first != EOF && std::isalpha(first)) {
+        std::string why;
+        switch (NonFormat::read(fp, line, *this, why)) {
+        case NonFormat::READ:
+            changeCount++;
+            return 1;
+        case NonFormat::FAILED:
+            return fail(why);
+        case NonFormat::NOT_NON:
+            break;
+        }
+        return fail("line " + std::to_string(line) + ": the number of rows is not a number");
+    }
+    NumberReader in(fp, line);
     NumberReader::Result r;
     int size[2];
     const char* sizeNames[2] = {"the number of rows", "the number of columns"};
@@ -232,29 +272,47 @@ Grid::write(FILE* fp) const
 int
 Grid::write(FILE* fp, const std::string& user, std::time_t when) const
 {
+    return writeFile(fp, user, when, false);
+}
+
+int
+Grid::writeClues(FILE* fp, const std::string& user, std::time_t when) const
+{
+    return writeFile(fp, user, when, true);
+}
+
+int
+Grid::writeFile(FILE* fp, const std::string& user, std::time_t when, bool held) const
+{
     char date[128];
     struct tm local;
     if (!localtime_r(&when, &local) || !std::strftime(date, sizeof date, "%A, %D %r", &local))
         date[0] = '\0';
     std::fprintf(fp, "%c Created by %s on %s\n\n", '#', user.c_str(), date);
     std::fprintf(fp, "%d %d\n\n", numRows, numCols);
-    std::fprintf(fp, "\n%c Rows:\n", '#');
-    for (int i = 0; i < numRows; i++)
-        writeSpec(fp, &rows[i]);
-    std::fprintf(fp, "\n%c Cols:\n", '#');
-    for (int j = 0; j < numCols; j++)
-        writeSpec(fp, &cols[j]);
+    for (int pass = 0; pass < 2; pass++) {
+        bool isRow = pass == 0;
+        std::fprintf(fp, isRow ? "\n%c Rows:\n" : "\n%c Cols:\n", '#');
+        for (int i = 0; i < (isRow ? numRows : numCols); i++) {
+            const Line* line = isRow ? &rows[i] : &cols[i];
+            if (!held)
+                writeSpec(fp, line->runsFound());
+            else if (line->getSpec())
+                writeSpec(fp, *line->getSpec());
+            else
+                writeSpec(fp, Spec(0));
+        }
+    }
     std::fflush(fp);
     return std::ferror(fp) ? 0 : 1;
 }
 
 void
-Grid::writeSpec(FILE* fp, const Line* line) const
+Grid::writeSpec(FILE* fp, const Spec& spec)
 {
-    Spec found = line->runsFound();
-    std::fprintf(fp, "%d\t", found.numRuns);
-    for (int i = 0; i < found.numRuns; i++)
-        std::fprintf(fp, "%d ", found.runs[i]);
+    std::fprintf(fp, "%d\t", spec.numRuns);
+    for (int i = 0; i < spec.numRuns; i++)
+        std::fprintf(fp, "%d ", spec.runs[i]);
     std::fprintf(fp, "\n");
 }
 

@@ -20,6 +20,9 @@
 //
 //     # Cols:
 //     <count>\t<run> <run> ...      one line per column, left to right
+//
+// read() also takes puzzles in the ".non" format (NonFormat), told apart
+// by their first word rather than by the file's name.
 
 #include "Line.h"
 #include "SqState.h"
@@ -74,6 +77,10 @@ class Grid {
     int write(FILE* fp) const;
     int write(FILE* fp, const std::string& user, std::time_t when) const;
 
+    // Writes the clues the grid holds, whatever its squares show, in the
+    // same layout: a puzzle read in any format comes out in ours.
+    int writeClues(FILE* fp, const std::string& user, std::time_t when) const;
+
     // Other's size, square states and clues.  A puzzle copied from a
     // drawing gets the clues of the drawn picture.
     void copy(const Grid* other);
@@ -117,7 +124,8 @@ class Grid {
   private:
     void setState(int index, SqState state, bool grouped);
     void freeChanges(Change* first);
-    void writeSpec(FILE* fp, const Line* line) const;
+    int writeFile(FILE* fp, const std::string& user, std::time_t when, bool held) const;
+    static void writeSpec(FILE* fp, const Spec& spec);
     bool fail(const std::string& why);
 
     Mode mode;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 Solver::Solver(Grid* g)
-    : grid(g), numRows(0), numCols(0), numRuns(0), line(nullptr),
+    : grid(g), numRows(0), numCols(0), numRuns(0), spec(nullptr), length(0),
       squaresChanged(0), runsChanged(0),
-      skipUnchanged(true), logging(false), scratchSynced(false)
+      plain(false), words(1), logging(false), scratchSynced(false)
 {
     fitToGrid();
 }
@@ -30,29 +30,18 @@ Solver::fitToGrid()
     for (int i = 0; i < numRows; i++)
         colLine.squares[i] = &workSquares[numCols + i];
     runs.reserve(std::max(numRows, numCols) + 1);
-    rowQuiet.assign(numRows, 0);
-    colQuiet.assign(numCols, 0);
+    rowStale.resize(numRows);
+    colStale.resize(numCols);
+    cache.reset(std::max(numRows, numCols));
+    words = cache.getWords();
+    key.assign(words, 0);
+    after.assign(words, 0);
     scratchSynced = false;
 }
 
 // ---------------------------------------------------------------- grid
 
-const char*
-Solver::testVerdict(int result)
-{
-    switch (result) {
-    case 0:
-        return "The program cannot solve\nthe puzzle from this state.";
-    case 1:
-        return "The program found one\nsolution for the current state.";
-    case 3:
-        return "An error occurred during solving.\nSome squares must be incorrect.";
-    default:
-        return "The program found at least two\nsolutions for the current state.";
-    }
-}
-
-int
+Solver::Result
 Solver::solve()
 {
     fitToGrid();
@@ -60,9 +49,9 @@ Solver::solve()
     work.copy(grid);
     Grid* user = grid;
     grid = &work;
-    int result = fullSolve();
+    Result result = fullSolve();
     grid = user;
-    if (result == 1) {
+    if (result == SOLVED) {
         grid->beginChange();
         for (int r = 0; r < numRows; r++)
             for (int c = 0; c < numCols; c++)
@@ -72,36 +61,37 @@ Solver::solve()
     return result;
 }
 
-int
+Solver::LineResult
 Solver::solveOne()
 {
     fitToGrid();
+    forgetLines();
     for (int k = 0; k < numRows + numCols; k++) {
         bool isRow = k < numRows;
         int index = isRow ? k : k - numRows;
         Line* work = isRow ? &rowLine : &colLine;
         work->copy(isRow ? grid->getRow(index) : grid->getCol(index));
-        int result = solveLine(work);
-        if (result == 3)
-            return 3;
-        if (result == 1) {
+        LineResult result = solveLine(work);
+        if (result == LINE_CONTRADICTION)
+            return LINE_CONTRADICTION;
+        if (result == DECIDED) {
             grid->beginChange();
-            writeBack(work, isRow, index);
+            writeBack([work](int i) { return work->stateAt(i); }, isRow, index);
             grid->endChange();
-            return 1;
+            return DECIDED;
         }
     }
-    return 0;
+    return NOTHING_NEW;
 }
 
-int
+Solver::Result
 Solver::solveFull()
 {
     fitToGrid();
     return fullSolve();
 }
 
-int
+Solver::Result
 Solver::solveDeterministic()
 {
     fitToGrid();
@@ -109,173 +99,302 @@ Solver::solveDeterministic()
     return sweep();
 }
 
+std::vector<int>
+Solver::getDifferingSquares() const
+{
+    std::vector<int> differ;
+    const std::vector<SqState>& a = solutions[0];
+    const std::vector<SqState>& b = solutions[1];
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            differ.push_back(static_cast<int>(i));
+    return differ;
+}
+
 // What the sweeps know about lines and the guesses' scratch grid holds only
 // within one call: between calls the grid may change in any way.
 void
 Solver::forgetLines()
 {
-    std::fill(rowQuiet.begin(), rowQuiet.end(), 0);
-    std::fill(colQuiet.begin(), colQuiet.end(), 0);
+    rowStale.setAll();
+    colStale.setAll();
+    cache.reset(std::max(numRows, numCols));
+    packGrid();
     scratchSynced = false;
+    solutions[0].clear();
+    solutions[1].clear();
 }
 
-int
+void
+Solver::packGrid()
+{
+    rowBits.assign(static_cast<size_t>(numRows) * words, 0);
+    colBits.assign(static_cast<size_t>(numCols) * words, 0);
+    for (int r = 0; r < numRows; r++)
+        cache.pack(grid->getRow(r), &rowBits[static_cast<size_t>(r) * words]);
+    for (int c = 0; c < numCols; c++)
+        cache.pack(grid->getCol(c), &colBits[static_cast<size_t>(c) * words]);
+}
+
+// Every change the solver makes to the grid it works on comes here, so
+// that the packed lines stay the grid's.
+void
+Solver::setState(int r, int c, SqState s)
+{
+    grid->change(r, c, s);
+    uint64_t* rowWord = &rowBits[static_cast<size_t>(r) * words + (c >> 5)];
+    *rowWord = (*rowWord & ~(3ull << ((c & 31) * 2))) | static_cast<uint64_t>(s) << ((c & 31) * 2);
+    uint64_t* colWord = &colBits[static_cast<size_t>(c) * words + (r >> 5)];
+    *colWord = (*colWord & ~(3ull << ((r & 31) * 2))) | static_cast<uint64_t>(s) << ((r & 31) * 2);
+}
+
+Solver::Result
 Solver::fullSolve()
 {
     forgetLines();
-    int result = sweep();
-    if (result == 0)
+    Result result = sweep();
+    if (result == STUCK)
         result = guess();
     return result;
 }
 
-int
+Solver::Result
 Solver::sweep()
 {
     for (;;) {
         bool progress = false;
         for (int pass = 0; pass < 2; pass++) {
             bool isRow = pass == 0;
-            int count = isRow ? numRows : numCols;
-            std::vector<char>& quiet = isRow ? rowQuiet : colQuiet;
-            Line* work = isRow ? &rowLine : &colLine;
-            for (int i = 0; i < count; i++) {
-                if (quiet[i])
-                    continue;
-                work->copy(isRow ? grid->getRow(i) : grid->getCol(i));
-                int result = solveLine(work);
-                if (result == 3)
-                    return 3;
-                if (result == 1) {
-                    writeBack(work, isRow, i);
+            LineSet& stale = isRow ? rowStale : colStale;
+            for (int i = stale.next(0); i >= 0; i = stale.next(i + 1)) {
+                LineResult result = solveGridLine(isRow, i);
+                if (result == LINE_CONTRADICTION)
+                    return CONTRADICTION;
+                if (result == DECIDED)
                     progress = true;
-                } else if (skipUnchanged) {
-                    quiet[i] = 1;
-                }
+                else if (!plain)
+                    stale.clear(i);
             }
             if (grid->isSolved())
                 return solvedResult();
         }
         if (!progress)
-            return 0;
+            return STUCK;
     }
 }
 
-// A grid without UNKNOWN squares is a solution only when every line shows
-// the runs of its clue; the line solver alone does not make sure of that.
-int
+// One line of the grid through the line solver, or its answer from the
+// cache; what it decides goes into the grid.
+Solver::LineResult
+Solver::solveGridLine(bool isRow, int index)
+{
+    const Line* source = isRow ? grid->getRow(index) : grid->getCol(index);
+    if (plain) {
+        Line* work = isRow ? &rowLine : &colLine;
+        work->copy(source);
+        LineResult result = solveLine(work);
+        if (result == DECIDED)
+            writeBack([work](int i) { return work->stateAt(i); }, isRow, index);
+        return result;
+    }
+
+    int id = isRow ? index : numRows + index;
+    const uint64_t* packed = &(isRow ? rowBits : colBits)[static_cast<size_t>(index) * words];
+    std::copy(packed, packed + words, key.begin());
+    int code;
+    const uint64_t* known;
+    if (cache.find(id, key.data(), code, known)) {
+        if (code == DECIDED)
+            writeBackPacked(known, isRow, index);
+        return static_cast<LineResult>(code);
+    }
+    spec = source->getSpec();
+    length = source->length;
+    cells.resize(length + 3);
+    LineCache::unpackCells(key.data(), length, cells.data());
+    LineResult result = solveCells();
+    if (result == DECIDED) {
+        cache.packCells(cells.data(), length, after.data());
+        cache.insert(id, key.data(), result, after.data());
+        writeBackPacked(after.data(), isRow, index);
+    } else {
+        cache.insert(id, key.data(), result, nullptr);
+    }
+    return result;
+}
+
+Solver::Result
 Solver::solvedResult() const
 {
     for (int r = 0; r < numRows; r++)
         if (!grid->getRow(r)->matchesSpec())
-            return 3;
+            return CONTRADICTION;
     for (int c = 0; c < numCols; c++)
         if (!grid->getCol(c)->matchesSpec())
-            return 3;
-    return 1;
+            return CONTRADICTION;
+    return SOLVED;
 }
 
-int
-Solver::writeBack(Line* work, bool isRow, int index)
+// The squares of a solved line (stateAt(i) for square i) into the grid.
+template <class StateAt>
+void
+Solver::writeBack(StateAt stateAt, bool isRow, int index)
 {
-    int changed = 0;
-    for (int i = 0; i < work->length; i++) {
+    int length = isRow ? numCols : numRows;
+    for (int i = 0; i < length; i++) {
         int r = isRow ? index : i;
         int c = isRow ? i : index;
-        SqState s = work->stateAt(i);
+        SqState s = stateAt(i);
         if (grid->getState(r, c) == s)
             continue;
-        grid->change(r, c, s);
-        rowQuiet[r] = 0;
-        colQuiet[c] = 0;
+        setState(r, c, s);
+        rowStale.set(r);
+        colStale.set(c);
         if (logging)
             touched.push_back(r * numCols + c);
-        changed++;
     }
-    return changed;
 }
 
-int
+// The same for a line whose new states are packed; the key holds the old
+// ones, so only the squares whose bits differ are visited, first to last.
+void
+Solver::writeBackPacked(const uint64_t* newStates, bool isRow, int index)
+{
+    for (int w = 0; w < words; w++) {
+        uint64_t diff = key[w] ^ newStates[w];
+        while (diff) {
+            int bit = __builtin_ctzll(diff) & ~1;
+            diff &= ~(3ull << bit);
+            int i = w * 32 + bit / 2;
+            int r = isRow ? index : i;
+            int c = isRow ? i : index;
+            setState(r, c, static_cast<SqState>((newStates[w] >> bit) & 3));
+            rowStale.set(r);
+            colStale.set(c);
+            if (logging)
+                touched.push_back(r * numCols + c);
+        }
+    }
+}
+
+Solver::Result
 Solver::guess()
 {
     for (int i = 0; i < numRows * numCols; i++) {
         int r = i / numCols, c = i % numCols;
         if (grid->getState(r, c) != UNKNOWN)
             continue;
-        int result = guessOne(r, c);
-        if (result != 0)
+        Result result = guessOne(r, c);
+        if (result != STUCK)
             return result;
     }
-    return 0;
+    return STUCK;
 }
 
-int
+// Only a try that solves the puzzle or contradicts it counts: when the
+// FILLED try is stuck, the square decides nothing whatever the EMPTY try
+// gives, and the shortcut form does not make it.
+Solver::Result
 Solver::guessOne(int r, int c)
 {
-    int f = testOne(r, c, FILLED);
-    int e = testOne(r, c, EMPTY);
-    if ((f == 1 && e == 3) || (f == 3 && e == 1)) {
-        grid->change(r, c, f == 1 ? FILLED : EMPTY);
-        rowQuiet[r] = 0;
-        colQuiet[c] = 0;
+    Result f = testOne(r, c, FILLED);
+    if (f == STUCK && !plain)
+        return STUCK;
+    std::vector<SqState> filledSolution;
+    if (f == SOLVED)
+        filledSolution.swap(trySolution);
+    Result e = testOne(r, c, EMPTY);
+    if ((f == SOLVED && e == CONTRADICTION) || (f == CONTRADICTION && e == SOLVED)) {
+        setState(r, c, f == SOLVED ? FILLED : EMPTY);
+        rowStale.set(r);
+        colStale.set(c);
         scratchSynced = false;
         sweep();
-        return 1;
+        return SOLVED;
     }
-    if (f == 1 && e == 1)
-        return 2;
-    if (f == 3 && e == 3)
-        return 3;
-    return 0;
+    if (f == SOLVED && e == SOLVED) {
+        solutions[0].swap(filledSolution);
+        solutions[1].swap(trySolution);
+        return AMBIGUOUS;
+    }
+    if (f == CONTRADICTION && e == CONTRADICTION)
+        return CONTRADICTION;
+    return STUCK;
 }
 
 // Sweeps a copy of the grid with one square set.  The copy is made once per
 // call and, after each try, put back square by square where the try changed
 // it, which is the same as a fresh copy but far cheaper on large grids.
-int
+Solver::Result
 Solver::testOne(int r, int c, SqState state)
 {
     if (!scratch)
         scratch = std::make_unique<Grid>(Grid::PUZZLE);
     if (!scratchSynced) {
         scratch->copy(grid);
+        scratchRowBits = rowBits;
+        scratchColBits = colBits;
         scratchSynced = true;
     }
-    std::vector<char> savedRows(rowQuiet), savedCols(colQuiet);
+    savedRowStale = rowStale;
+    savedColStale = colStale;
     Grid* real = grid;
     grid = scratch.get();
+    rowBits.swap(scratchRowBits);
+    colBits.swap(scratchColBits);
     touched.clear();
     logging = true;
-    grid->change(r, c, state);
+    setState(r, c, state);
     touched.push_back(r * numCols + c);
-    rowQuiet[r] = 0;
-    colQuiet[c] = 0;
-    int result = sweep();
+    rowStale.set(r);
+    colStale.set(c);
+    Result result = sweep();
     logging = false;
+    if (result == SOLVED) {
+        trySolution.resize(numRows * numCols);
+        for (int i = 0; i < numRows * numCols; i++)
+            trySolution[i] = scratch->getState(i / numCols, i % numCols);
+    }
     for (int index : touched)
-        scratch->change(index / numCols, index % numCols,
-                        real->getState(index / numCols, index % numCols));
+        setState(index / numCols, index % numCols,
+                 real->getState(index / numCols, index % numCols));
     grid = real;
-    rowQuiet.swap(savedRows);
-    colQuiet.swap(savedCols);
+    rowBits.swap(scratchRowBits);
+    colBits.swap(scratchColBits);
+    rowStale.swap(savedRowStale);
+    colStale.swap(savedColStale);
     return result;
 }
 
 // ---------------------------------------------------------------- line
 
-int
+Solver::LineResult
 Solver::solveLine(Line* l)
 {
-    line = l;
+    spec = l->getSpec();
+    length = l->length;
+    cells.resize(length);
+    for (int i = 0; i < length; i++)
+        cells[i] = static_cast<uint8_t>(l->squares[i]->state);
+    LineResult result = solveCells();
+    for (int i = 0; i < length; i++)
+        l->squares[i]->state = static_cast<SqState>(cells[i]);
+    return result;
+}
+
+// The line solver proper, on cells (length squares) with the clue spec.
+Solver::LineResult
+Solver::solveCells()
+{
     if (!setUpRuns())
-        return 3;
+        return LINE_CONTRADICTION;
     bool lineChanged = false;
     for (;;) {
         squaresChanged = 0;
         runsChanged = 0;
         if (!checkExclusives() || !checkEnds() || !checkSequences() || !updateRuns() ||
             !updateSquares())
-            return 3;
+            return LINE_CONTRADICTION;
         if (squaresChanged) {
             lineChanged = true;
             continue;
@@ -283,7 +402,51 @@ Solver::solveLine(Line* l)
         if (!runsChanged)
             break;
     }
-    return lineChanged ? 1 : 0;
+    return lineChanged ? DECIDED : NOTHING_NEW;
+}
+
+// The searches of Line, over the cells.
+
+int
+Solver::roomForward(int i, int n) const
+{
+    for (;;) {
+        int p = nonMatchForward(i, EMPTY);
+        if (p < 0)
+            return -1;
+        int k = 1;
+        while (k < n) {
+            if (p + k >= length)
+                return -1;
+            if (cells[p + k] == EMPTY)
+                break;
+            k++;
+        }
+        if (k >= n)
+            return p;
+        i = p + k + 1;
+    }
+}
+
+int
+Solver::roomBackward(int i, int n) const
+{
+    for (;;) {
+        int p = nonMatchBackward(i, EMPTY);
+        if (p < 0)
+            return -1;
+        int k = 1;
+        while (k < n) {
+            if (p - k < 0)
+                return -1;
+            if (cells[p - k] == EMPTY)
+                break;
+            k++;
+        }
+        if (k >= n)
+            return p;
+        i = p - k - 1;
+    }
 }
 
 bool
@@ -309,14 +472,14 @@ Solver::markRunChanged(Run& run)
 bool
 Solver::setSquare(int i, SqState state)
 {
-    if (i < 0 || i >= line->length)
+    if (i < 0 || i >= length)
         return true;
-    SqState old = line->squares[i]->state;
+    int old = cells[i];
     if (old == state)
         return true;
     if (old != UNKNOWN)
         return false;
-    line->squares[i]->state = state;
+    cells[i] = static_cast<uint8_t>(state);
     squaresChanged = 1;
     return true;
 }
@@ -324,11 +487,10 @@ Solver::setSquare(int i, SqState state)
 bool
 Solver::setUpRuns()
 {
-    const Spec* spec = line->getSpec();
     numRuns = spec ? std::min(spec->numRuns, static_cast<int>(spec->runs.size())) : 0;
     runs.assign(numRuns, Run{0, 0, 0, 0, 0});
     painted.assign(numRuns, 0);
-    int n = line->length;
+    int n = length;
     for (int k = 0; k < numRuns; k++) {
         runs[k].length = spec->runs[k];
         // Such a run has no room in the line; the searches below would say
@@ -339,7 +501,7 @@ Solver::setUpRuns()
     int p = 0;
     for (int k = 0; k < numRuns; k++) {
         Run& run = runs[k];
-        run.start = line->findRoomForward(p, run.length);
+        run.start = roomForward(p, run.length);
         if (run.start < 0)
             return false;
         p = run.start + run.length + 1;
@@ -347,7 +509,7 @@ Solver::setUpRuns()
     p = n;
     for (int k = numRuns - 1; k >= 0; k--) {
         Run& run = runs[k];
-        run.end = line->findRoomBackward(p - 1, run.length);
+        run.end = roomBackward(p - 1, run.length);
         if (run.end < 0)
             return false;
         p = run.end - run.length;
@@ -361,12 +523,12 @@ Solver::setUpRuns()
 bool
 Solver::adjustRun(Run& run, int a, int b)
 {
-    int L = run.length, n = line->length;
+    int L = run.length, n = length;
     int s = b - L + 1;
-    if (s > 0 && line->stateAt(s - 1) == FILLED)
+    if (s > 0 && stateAt(s - 1) == FILLED)
         s = b - L + 2;
     int e = a + L - 1;
-    if (e < n - 1 && line->stateAt(e + 1) == FILLED)
+    if (e < n - 1 && stateAt(e + 1) == FILLED)
         e = a + L - 2;
     if (run.start < s) {
         run.start = s;
@@ -388,11 +550,11 @@ Solver::checkExclusives()
         Run& run = runs[k];
         if (!run.exclusive || run.fixed)
             continue;
-        int b = line->findMatchForward(run.start, FILLED);
-        if (b >= 0 && b <= run.end && !adjustRun(run, b, line->findRunForward(b)))
+        int b = matchForward(run.start, FILLED);
+        if (b >= 0 && b <= run.end && !adjustRun(run, b, runForward(b)))
             return false;
-        int c = line->findMatchBackward(run.end, FILLED);
-        if (c >= 0 && c >= run.start && !adjustRun(run, line->findRunBackward(c), c))
+        int c = matchBackward(run.end, FILLED);
+        if (c >= 0 && c >= run.start && !adjustRun(run, runBackward(c), c))
             return false;
     }
     return true;
@@ -419,9 +581,9 @@ Solver::checkEnds()
     for (int k = 0; k < first; k++)
         from = std::max(from, runs[k].end + 1);
     Run& head = runs[first];
-    int a = line->findMatchForward(from, FILLED);
+    int a = matchForward(from, FILLED);
     if (a >= 0) {
-        int b = line->findRunForward(a);
+        int b = runForward(a);
         if (head.start + head.length < a) {
             if (b - a >= head.length && head.end > a - 2) {
                 head.end = a - 2;
@@ -433,7 +595,7 @@ Solver::checkEnds()
         }
         // Only an EMPTY square up to the run's end matters.
         int g = a + 1;
-        while (g <= head.end && line->stateAt(g) != EMPTY)
+        while (g <= head.end && stateAt(g) != EMPTY)
             g++;
         if (g <= head.end) {
             head.end = g - 1;
@@ -446,9 +608,9 @@ Solver::checkEnds()
     for (int k = last + 1; k < numRuns; k++)
         to = std::min(to, runs[k].start - 1);
     Run& tail = runs[last];
-    a = line->findMatchBackward(to, FILLED);
+    a = matchBackward(to, FILLED);
     if (a >= 0) {
-        int b = line->findRunBackward(a);
+        int b = runBackward(a);
         if (a < tail.end - tail.length) {
             if (a - b >= tail.length && tail.start < b + 2) {
                 tail.start = b + 2;
@@ -459,7 +621,7 @@ Solver::checkEnds()
             return false;
         }
         int g = a - 1;
-        while (g >= tail.start && line->stateAt(g) != EMPTY)
+        while (g >= tail.start && stateAt(g) != EMPTY)
             g--;
         if (g >= tail.start) {
             tail.start = g + 1;
@@ -473,7 +635,7 @@ Solver::checkEnds()
 bool
 Solver::checkSequences()
 {
-    int n = line->length;
+    int n = length;
     // Candidates for a block are the runs whose range holds it.  Ranges
     // usually come in line order (starts and ends both rising); then those
     // runs form a window of indices that only moves right as the blocks do.
@@ -483,13 +645,13 @@ Solver::checkSequences()
     int lo = 0, hi = 0;     // the window [lo, hi)
     int i = 0;
     for (;;) {
-        int b = line->findMatchForward(i, FILLED);
+        int b = matchForward(i, FILLED);
         if (b < 0)
             return true;
-        int e = line->findRunForward(b);
+        int e = runForward(b);
         int size = e - b + 1;
-        bool closedLeft = b == 0 || line->stateAt(b - 1) == EMPTY;
-        bool closedRight = e == n - 1 || line->stateAt(e + 1) == EMPTY;
+        bool closedLeft = b == 0 || stateAt(b - 1) == EMPTY;
+        bool closedRight = e == n - 1 || stateAt(e + 1) == EMPTY;
         if (ordered) {
             while (lo < numRuns && runs[lo].end < e)
                 lo++;
@@ -555,7 +717,7 @@ Solver::checkSequences()
         if (ordered && runsChanged)
             for (int k = 1; k < numRuns && ordered; k++)
                 ordered = runs[k - 1].start <= runs[k].start && runs[k - 1].end <= runs[k].end;
-        i = squaresChanged ? line->findRunForward(e) + 1 : e + 1;
+        i = squaresChanged ? runForward(e) + 1 : e + 1;
         squaresChanged |= changedBefore;
         runsChanged |= runsBefore;
     }
@@ -564,7 +726,7 @@ Solver::checkSequences()
 bool
 Solver::updateRuns()
 {
-    int n = line->length;
+    int n = length;
     for (int k = 1; k < numRuns; k++) {
         const Run& p = runs[k - 1];
         int bound = p.fixed ? p.end : p.start + p.length;
@@ -588,9 +750,9 @@ Solver::updateRuns()
         if (run.fixed)
             continue;
         int s = run.start, e = run.end;
-        while (s < n - 1 && line->stateAt(s) == EMPTY)
+        while (s < n - 1 && stateAt(s) == EMPTY)
             s++;
-        while (e > 0 && line->stateAt(e) == EMPTY)
+        while (e > 0 && stateAt(e) == EMPTY)
             e--;
         if (s != run.start || e != run.end) {
             run.start = s;
@@ -624,13 +786,12 @@ Solver::updateRuns()
 bool
 Solver::updateSquares()
 {
-    int n = line->length;
+    int n = length;
     int from = 0;
-    Square* const* sq = line->squares.data();
     for (int k = 0; k <= numRuns; k++) {
         int to = std::min(k < numRuns ? runs[k].start : n, n);
         for (int i = from; i < to; i++)
-            if (sq[i]->state != EMPTY && !setSquare(i, EMPTY))
+            if (cells[i] != EMPTY && !setSquare(i, EMPTY))
                 return false;
         if (k < numRuns)
             from = std::max(from, runs[k].end + 1);
@@ -645,7 +806,7 @@ Solver::updateSquares()
             return false;
         hi = std::min(hi, n - 1);
         for (int i = lo; i <= hi; i++)
-            if (sq[i]->state != FILLED && !setSquare(i, FILLED))
+            if (cells[i] != FILLED && !setSquare(i, FILLED))
                 return false;
         if (run.fixed)
             painted[k] = 1;

@@ -226,7 +226,12 @@ StartGame::StartGame() : Command(START_GAME), numPlayers(1)
 }
 
 StartGame::StartGame(int numPlayers, const char* const playerNames[2])
-    : Command(START_GAME), startTime(SbTime::getTimeOfDay()), numPlayers(numPlayers)
+    : StartGame(numPlayers, playerNames, SbTime::getTimeOfDay())
+{
+}
+
+StartGame::StartGame(int numPlayers, const char* const playerNames[2], const SbTime& startTime)
+    : Command(START_GAME), startTime(startTime), numPlayers(numPlayers)
 {
     copyName(names[0], playerNameSize, playerNames[0]);
     copyName(names[1], playerNameSize, playerNames[1]);

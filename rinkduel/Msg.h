@@ -111,9 +111,10 @@ class JoinGame : public Command {
 class StartGame : public Command {
   public:
     StartGame();
-    // Stamps the record with the time of day and copies the names (each
-    // cut to maxNameLength characters).
+    // Stamps the record with the time of day (or the time given) and
+    // copies the names (each cut to maxNameLength characters).
     StartGame(int numPlayers, const char* const names[2]);
+    StartGame(int numPlayers, const char* const names[2], const SbTime& startTime);
     int size() const override { return 120; }
 
     SbTime startTime;

@@ -2,14 +2,11 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/sensors/SoSensorManager.h>
-#include <Inventor/sensors/SoTimerSensor.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +29,10 @@ static const float robotWantedSpeed = 60.0f;
 static const float robotAimBehind = 3.0f;
 static const float robotShotFactor = 3.3333333f;
 static const float robotGunHeight = 2.0f;
+// How far off the ice a shot may start, and how far from the server's
+// time its stamp may be (a player's estimate of the server's clock).
+static const float shotPlaceTolerance = 5.0f;
+static const double shotTimeTolerance = 1.0;
 
 // The direction of v, or of fallback when v has no length.
 static SbVec2f
@@ -41,27 +42,19 @@ unitOr(const SbVec2f& v, const SbVec2f& fallback)
     return length > 0 ? v / length : fallback;
 }
 
-// Sleeps the whole process, resuming after signals.
-static void
-pauseFor(double seconds)
-{
-    if (!(seconds > 0))
-        return;
-    timespec wait;
-    wait.tv_sec = time_t(seconds);
-    wait.tv_nsec = long((seconds - double(wait.tv_sec)) * 1e9);
-    while (nanosleep(&wait, &wait) < 0 && errno == EINTR) {
-    }
-}
-
 static bool
 sameAddress(const sockaddr_in& a, const sockaddr_in& b)
 {
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
-Server::Server(int port)
-    : socket(nullptr), numPlayers(0), gameStarted(0), goalPause(5.0), finished(false)
+Server::Server(int port, ServerClock* clock)
+    : socket(nullptr), numPlayers(0),
+      clock(clock ? clock : ServerClock::timeOfDay()),
+      animationTimer(animationInterval, &Server::updateState),
+      pillarTimer(pillarInterval, &Server::pillarUp),
+      robotGunTimer(robotIntervals[GameLevel::BEGINNER], &Server::shootRobotGun),
+      gameStarted(0), goalPause(5.0), finished(false)
 {
     SoDB::init();
     playerAddress[0] = playerAddress[1] = nullptr;
@@ -75,13 +68,6 @@ Server::Server(int port)
     playerName[0] = robotName;
     playerName[1] = robotName;
 
-    animationSensor = new SoTimerSensor(animationSensorCB, this);
-    animationSensor->setInterval(SbTime(animationInterval));
-    pillarSensor = new SoTimerSensor(pillarSensorCB, this);
-    pillarSensor->setInterval(SbTime(pillarInterval));
-    robotGunSensor = new SoTimerSensor(robotGunSensorCB, this);
-    robotGunSensor->setInterval(SbTime(robotIntervals[GameLevel::BEGINNER]));
-
     simulation.setCollisionCallback(collisionCB, this);
     std::printf("server is ready.\n");
     std::fflush(stdout);
@@ -89,9 +75,6 @@ Server::Server(int port)
 
 Server::~Server()
 {
-    delete animationSensor;
-    delete pillarSensor;
-    delete robotGunSensor;
     delete playerAddress[0];
     delete playerAddress[1];
     delete socket;
@@ -129,11 +112,10 @@ Server::runInChildProcess()
 void
 Server::processEvents(double maxWait)
 {
-    SoSensorManager* sensors = SoDB::getSensorManager();
     double wait = maxWait;
     SbTime due;
-    if (sensors->isTimerSensorPending(due)) {
-        double untilDue = (due - SbTime::getTimeOfDay()).getValue();
+    if (nextTimerDue(due)) {
+        double untilDue = (due - clock->now()).getValue();
         if (untilDue < wait)
             wait = untilDue;
     }
@@ -150,8 +132,46 @@ Server::processEvents(double maxWait)
     if (ready > 0 && FD_ISSET(socket->getFd(), &readable))
         processSocketCB(this);
     if (!finished) {
-        sensors->processTimerQueue();
-        sensors->processDelayQueue(FALSE);
+        runDueTimers();
+        SoDB::getSensorManager()->processDelayQueue(FALSE);
+    }
+}
+
+void
+Server::schedule(Timer& timer)
+{
+    timer.due = clock->now() + timer.interval;
+    timer.scheduled = true;
+}
+
+bool
+Server::nextTimerDue(SbTime& due) const
+{
+    bool any = false;
+    for (const Timer* t : {&animationTimer, &pillarTimer, &robotGunTimer})
+        if (t->scheduled && (!any || t->due < due)) {
+            due = t->due;
+            any = true;
+        }
+    return any;
+}
+
+void
+Server::runDueTimers()
+{
+    // Each timer is due again beyond now before it fires, so every one
+    // fires at most once here, whatever the callbacks schedule.
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : {&animationTimer, &pillarTimer, &robotGunTimer})
+            if (t->scheduled && t->due <= clock->now() && (next == nullptr || t->due < next->due))
+                next = t;
+        if (next == nullptr || finished)
+            return;
+        next->due += next->interval;
+        if (next->due <= clock->now())
+            next->due = clock->now() + next->interval;
+        (this->*(next->fire))();
     }
 }
 
@@ -297,10 +317,10 @@ Server::startGame()
 {
     gameStarted = 1;
     const char* names[2] = {playerName[0].c_str(), playerName[1].c_str()};
-    sendToPlayers(StartGame(numPlayers, names));
+    sendToPlayers(StartGame(numPlayers, names, clock->now()));
     dropPuck();
-    animationSensor->schedule();
-    pillarSensor->schedule();
+    schedule(animationTimer);
+    schedule(pillarTimer);
 }
 
 void
@@ -315,9 +335,9 @@ Server::restartGame()
 void
 Server::resetState()
 {
-    animationSensor->unschedule();
-    pillarSensor->unschedule();
-    robotGunSensor->unschedule();
+    unschedule(animationTimer);
+    unschedule(pillarTimer);
+    unschedule(robotGunTimer);
     gameStarted = 0;
     numPlayers = 0;
     score[0] = score[1] = 0;
@@ -330,7 +350,7 @@ Server::dropPuck()
 {
     float x = float(random() % 100) / 20.0f;
     float y = float(random() % 100) / 20.0f;
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     DropPuck drop;
     drop.position.setValue(x, y);
     drop.time = now;
@@ -340,16 +360,14 @@ Server::dropPuck()
     PuckData* puck = new PuckData(drop.position, SbVec2f(0, 0), now);
     puck->setRadius(int(puckRadius));
     simulation.setPuck(puck);
-    if (numPlayers == 1) {
-        robotGunSensor->unschedule();
-        robotGunSensor->schedule();
-    }
+    if (numPlayers == 1)
+        schedule(robotGunTimer);
 }
 
 void
 Server::updateState()
 {
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     if (simulation.simulate(now)) {
         if (numPlayers == 1)
             updateRobotGun();
@@ -366,6 +384,14 @@ Server::shotFired(const Shot& shot)
     if (simulation.getNumShots(shot.playerId) >= maxShotsInFlight)
         return;
     if (simulation.getPuck() == nullptr)
+        return;
+    // A shot starts on the ice (guns stand at the end walls) and close to
+    // the server's present: one from far away or far in the past or
+    // future would fly where no record can carry it, and move the puck to
+    // its time.
+    if (std::fabs(shot.position[0]) > Rink::sideWallX + shotPlaceTolerance ||
+        std::fabs(shot.position[1]) > Rink::endWallY + shotPlaceTolerance ||
+        std::fabs((shot.time - clock->now()).getValue()) > shotTimeTolerance)
         return;
     simulation.addShot(shot.playerId, new ShotData(shot.position, shot.direction, shot.time));
     updateState();
@@ -390,7 +416,7 @@ Server::pillarUp()
     if (puck && (Rink::pillarLocs[i] - puck->currentPosition).length() <
                     float(puck->radius) + Rink::pillarRadius)
         return;
-    SbTime now = SbTime::getTimeOfDay();
+    SbTime now = clock->now();
     SbTime down = now + SbTime(pillarLifetime);
     simulation.setPillarUp(i, now, down);
     PillarUp record;
@@ -420,7 +446,7 @@ Server::shootRobotGun()
     SbVec2f velocity = (aim - gunPosition) * robotShotFactor;
 
     shotFired(Shot(robot, gunPosition[0], gunPosition[1], velocity[0], velocity[1],
-                   SbTime::getTimeOfDay()));
+                   clock->now()));
 }
 
 void
@@ -460,16 +486,16 @@ Server::goalScored(int team)
 
     simulation.reset();
     if (numPlayers == 1)
-        robotGunSensor->unschedule();
+        unschedule(robotGunTimer);
     if (score[team] < winningScore) {
-        pauseFor(goalPause);
+        clock->pause(goalPause);
         dropPuck();
     } else {
         GameOver over;
         over.winner = team;
         sendToPlayers(over);
-        animationSensor->unschedule();
-        pillarSensor->unschedule();
+        unschedule(animationTimer);
+        unschedule(pillarTimer);
     }
 }
 
@@ -508,13 +534,14 @@ Server::setRobotGunRate(int level)
 {
     if (level < GameLevel::PRACTICE || level > GameLevel::ADVANCED)
         return;
-    robotGunSensor->setInterval(SbTime(robotIntervals[level]));
+    // Takes effect from the timer's next firing.
+    robotGunTimer.interval = SbTime(robotIntervals[level]);
 }
 
 double
 Server::getRobotInterval() const
 {
-    return robotGunSensor->getInterval().getValue();
+    return robotGunTimer.interval.getValue();
 }
 
 // Callbacks: each forwards to the operation that does the work.
@@ -523,24 +550,6 @@ void
 Server::processSocketCB(void* data)
 {
     static_cast<Server*>(data)->processSocket();
-}
-
-void
-Server::animationSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->updateState();
-}
-
-void
-Server::pillarSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->pillarUp();
-}
-
-void
-Server::robotGunSensorCB(void* data, SoSensor*)
-{
-    static_cast<Server*>(data)->shootRobotGun();
 }
 
 void

@@ -7,7 +7,7 @@
 // simulation on a timer, raises pillars at random, plays the robot gun
 // in the free slot of a one-player game, keeps the score and tells every
 // player what happens.  It has no window; its loop waits on the socket
-// and the toolkit's timer queue.
+// and its timers.
 //
 //   Idle       no players, sensors off
 //   Playing    animation (1/30 s) and pillar (0.5 s) timers running;
@@ -21,21 +21,23 @@
 // Records that act on a game (shots, leaving, new game, guns, levels) are
 // taken only from the address of a joined player and, where they carry a
 // player id, only with that player's own id.
+//
+// Its time, and so its timers, come from a ServerClock: the time of day
+// unless it is given one of its own.
 
 #include "Msg.h"
+#include "ServerClock.h"
 #include "Simulation.h"
 #include "SoSocket.h"
 
 #include <netinet/in.h>
 #include <string>
 
-class SoTimerSensor;
-class SoSensor;
-
 class Server {
   public:
-    // Binds the game port (port 0: any free port, for tests).
-    explicit Server(int port = SoSocket::gamePort());
+    // Binds the game port (port 0: any free port, for tests).  The clock,
+    // when given, stays the caller's and must outlive the server.
+    explicit Server(int port = SoSocket::gamePort(), ServerClock* clock = nullptr);
     ~Server();
 
     Server(const Server&) = delete;
@@ -52,6 +54,13 @@ class Server {
     void processEvents(double maxWait);
     // True once the last player has left: the process should end.
     bool isFinished() const { return finished; }
+
+    // The earliest time a timer is due, false when none is running.
+    bool nextTimerDue(SbTime& due) const;
+    // Fires every timer due by the clock's time, earliest first, each
+    // once; a timer that fired is due again one interval on (or, if the
+    // clock has passed that too, one interval from now).
+    void runDueTimers();
 
     // The wait after a goal, 5 s in a game; tests shorten it.
     void setGoalPause(double seconds) { goalPause = seconds; }
@@ -96,10 +105,18 @@ class Server {
     void setName(int slot, const char* name);
 
   private:
+    // A repeating timer on the server's clock.
+    struct Timer {
+        Timer(double seconds, void (Server::*fire)()) : interval(seconds), fire(fire) {}
+        SbTime interval;
+        SbTime due;
+        bool scheduled = false;
+        void (Server::*fire)();
+    };
+    void schedule(Timer& timer);
+    void unschedule(Timer& timer) { timer.scheduled = false; }
+
     static void processSocketCB(void* data);
-    static void animationSensorCB(void* data, SoSensor*);
-    static void pillarSensorCB(void* data, SoSensor*);
-    static void robotGunSensorCB(void* data, SoSensor*);
     static void collisionCB(void* data, CollisionState* state);
 
     // The slot whose address sent a datagram, or -1.
@@ -110,9 +127,10 @@ class Server {
     sockaddr_in* playerAddress[2];
     int score[2];
     std::string playerName[2];
-    SoTimerSensor* animationSensor;
-    SoTimerSensor* pillarSensor;
-    SoTimerSensor* robotGunSensor;
+    ServerClock* clock;
+    Timer animationTimer;
+    Timer pillarTimer;
+    Timer robotGunTimer;
     int gameStarted;
     RenderState renderState;
     SimulationState simulation;

@@ -1,8 +1,12 @@
 // tessasolve: checks puzzle files from the command line.  For each file it
 // prints the verdict tessa's "Test solvability" gives on the fresh puzzle,
-// and the picture when there is exactly one.
+// and the picture when there is exactly one; when there are at least two,
+// the squares (row and column from 1) on which two solutions it found
+// differ, where an author would add or move squares.  Files may be in our
+// format or in the ".non" format.
 
 #include "Grid.h"
+#include "PuzzleCommands.h"
 #include "Solver.h"
 
 #include <cstdio>
@@ -47,15 +51,19 @@ check(const char* path)
     Grid test(Grid::PUZZLE);
     test.copy(&grid);
     Solver solver(&test);
-    int result = solver.solve();
-    std::printf("%s: %d %s\n", path, result, oneLine(Solver::testVerdict(result)).c_str());
-    if (result == 1)
+    Solver::Result result = solver.solve();
+    std::printf("%s: %d %s\n", path, static_cast<int>(result),
+                oneLine(PuzzleCommands::testVerdict(result)).c_str());
+    if (result == Solver::SOLVED)
         for (int r = 0; r < test.getNumRows(); r++) {
             std::string row;
             for (int c = 0; c < test.getNumCols(); c++)
                 row += test.getState(r, c) == FILLED ? '#' : '.';
             std::printf("%s\n", row.c_str());
         }
+    if (result == Solver::AMBIGUOUS)
+        for (int square : solver.getDifferingSquares())
+            std::printf("%d %d\n", square / test.getNumCols() + 1, square % test.getNumCols() + 1);
     std::fflush(stdout);
     return 1;
 }

@@ -62,7 +62,7 @@ testSolvability(const Grid& puzzle, bool skip)
     Grid copy(Grid::PUZZLE);
     copy.copy(&puzzle);
     Solver solver(&copy);
-    solver.setSkipUnchangedLines(skip);
+    solver.setPlain(!skip);
     int result = solver.solve();
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     return {result, s, states(copy)};

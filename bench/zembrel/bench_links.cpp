@@ -19,6 +19,14 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/fields/SoSFBool.h>
+#include <Inventor/fields/SoSFEnum.h>
+#include <Inventor/fields/SoSFInt32.h>
+#include <Inventor/fields/SoSFMatrix.h>
+#include <Inventor/fields/SoSFRotation.h>
+#include <Inventor/fields/SoSFVec2f.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoNodeSensor.h>
 
@@ -26,6 +34,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +49,9 @@ const float kStep = 0.03f;    // radians per step
 struct Mechanism {
     SoSeparator* root;
     std::vector<Wheel*> wheels;
+    // What a step turns: each wheel's axle's zRotation, found once, so
+    // that a step costs what the mechanism costs and no part lookups.
+    std::vector<SoSFFloat*> turns;
 };
 
 void
@@ -70,6 +86,7 @@ build(int pieces)
         w->getOriginAxle()->zRotation = 0.37f * i;
         m.root->addChild(w);
         m.wheels.push_back(w);
+        m.turns.push_back(&w->getOriginAxle()->zRotation);
     }
     for (int i = 0; i < struts; i++) {
         DoubleStrut* d = new DoubleStrut;
@@ -110,10 +127,8 @@ template <typename Read>
 __attribute__((noinline)) void
 step(Mechanism& m, Read& read)
 {
-    for (Wheel* w : m.wheels) {
-        SoSFFloat& z = w->getOriginAxle()->zRotation;
-        z.setValue(z.getValue() + kStep);
-    }
+    for (SoSFFloat* z : m.turns)
+        z->setValue(z->getValue() + kStep);
     read();
 }
 
@@ -179,6 +194,170 @@ measure(Mechanism& m, int steps, Reading reading, Result& checked, Result& force
     CheckingEngine::setForceWrites(FALSE);
 }
 
+// ---- positions, to compare two builds byte for byte ----------------------
+
+void
+appendFloat(std::string& out, float f)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %a", static_cast<double>(f));
+    out += buf;
+}
+
+// The value of a field in exact (hexadecimal) form, or false for a field
+// of a kind that holds no position (nodes, strings, lists).
+bool
+appendField(std::string& out, SoField* f)
+{
+    const SoType t = f->getTypeId();
+    if (t == SoSFFloat::getClassTypeId()) {
+        appendFloat(out, static_cast<SoSFFloat*>(f)->getValue());
+    } else if (t == SoSFVec3f::getClassTypeId()) {
+        const SbVec3f v = static_cast<SoSFVec3f*>(f)->getValue();
+        for (int i = 0; i < 3; i++)
+            appendFloat(out, v[i]);
+    } else if (t == SoSFVec2f::getClassTypeId()) {
+        const SbVec2f v = static_cast<SoSFVec2f*>(f)->getValue();
+        for (int i = 0; i < 2; i++)
+            appendFloat(out, v[i]);
+    } else if (t == SoSFRotation::getClassTypeId()) {
+        const float* q = static_cast<SoSFRotation*>(f)->getValue().getValue();
+        for (int i = 0; i < 4; i++)
+            appendFloat(out, q[i]);
+    } else if (t == SoSFMatrix::getClassTypeId()) {
+        const SbMatrix& m = static_cast<SoSFMatrix*>(f)->getValue();
+        for (int r = 0; r < 4; r++)
+            for (int c = 0; c < 4; c++)
+                appendFloat(out, m[r][c]);
+    } else if (t == SoSFInt32::getClassTypeId()) {
+        out += " " + std::to_string(static_cast<SoSFInt32*>(f)->getValue());
+    } else if (t == SoSFBool::getClassTypeId()) {
+        out += static_cast<SoSFBool*>(f)->getValue() ? " TRUE" : " FALSE";
+    } else if (t.isDerivedFrom(SoSFEnum::getClassTypeId())) {
+        out += " " + std::to_string(static_cast<SoSFEnum*>(f)->getValue());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Every node of the mechanism, pieces and their parts alike, each once, in
+// depth-first order through the children of groups, switches (all of
+// them) and kits.
+void
+collectNodes(SoNode* node, std::set<SoNode*>& seen, std::vector<SoNode*>& nodes)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    nodes.push_back(node);
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); i++)
+            collectNodes((*children)[i], seen, nodes);
+}
+
+std::vector<SoNode*>
+allNodes(SoNode* root)
+{
+    std::set<SoNode*> seen;
+    std::vector<SoNode*> nodes;
+    collectNodes(root, seen, nodes);
+    return nodes;
+}
+
+// Every position, angle, scale, matrix and switch of the mechanism: one
+// line per node, the node's type and the values of its fields.
+std::string
+positions(const std::vector<SoNode*>& nodes)
+{
+    std::string out;
+    for (SoNode* n : nodes) {
+        out += n->getTypeId().getName().getString();
+        SoFieldList fields;
+        n->getFields(fields);
+        for (int i = 0; i < fields.getLength(); i++)
+            appendField(out, fields[i]);
+        out += "\n";
+    }
+    return out;
+}
+
+uint64_t
+fnv1a(const std::string& s)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// "bench_links --positions PIECES STEPS READING [FILE]": the mechanism's
+// positions after every step (a hash each) and in full after the last,
+// written out, or compared byte for byte with FILE, a run of another build.
+int
+runPositions(int argc, char** argv)
+{
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: bench_links --positions PIECES STEPS READING [FILE]\n");
+        return 2;
+    }
+    const int n = std::max(2, std::min(100000, std::atoi(argv[2])));
+    const int steps = std::max(1, std::min(100000, std::atoi(argv[3])));
+    const Reading reading = std::atoi(argv[4]) ? AXLES_ONLY : TRAVERSE;
+    Mechanism m = build(n);
+    const std::vector<SoNode*> nodes = allNodes(m.root);
+    SoGetBoundingBoxAction bbox(SbViewportRegion(640, 480));
+    const std::vector<Axle*> axles = allAxles(m);
+    auto read = [&]() {
+        if (reading == TRAVERSE) {
+            bbox.apply(m.root);
+        } else {
+            for (Axle* a : axles)
+                a->origin.getValue();
+        }
+    };
+    std::string out = "bench_links positions: " + std::to_string(n) + " pieces, " +
+                      std::to_string(steps) + " steps, reading " +
+                      (reading == TRAVERSE ? "bounding box" : "axles only") + "\n";
+    read();
+    for (int s = 0; s < steps; s++) {
+        step(m, read);
+        char line[64];
+        std::snprintf(line, sizeof line, "step %d %016llx\n", s + 1,
+                      static_cast<unsigned long long>(fnv1a(positions(nodes))));
+        out += line;
+    }
+    out += positions(nodes);
+    m.root->unref();
+
+    if (argc == 5) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
+    }
+    std::ifstream in(argv[5], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "bench_links: cannot read %s\n", argv[5]);
+        return 2;
+    }
+    std::stringstream before;
+    before << in.rdbuf();
+    const std::string old = before.str();
+    if (old == out) {
+        std::printf("positions identical to %s: %zu bytes, %d steps\n", argv[5], out.size(), steps);
+        return 0;
+    }
+    size_t at = 0;
+    while (at < old.size() && at < out.size() && old[at] == out[at])
+        at++;
+    const size_t lineStart = out.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    std::printf("positions differ from %s at byte %zu:\n  was: %s\n  now: %s\n", argv[5], at,
+                old.substr(from, old.find('\n', from) - from).c_str(),
+                out.substr(from, out.find('\n', from) - from).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int
@@ -186,6 +365,9 @@ main(int argc, char** argv)
 {
     initZembrelClasses();
     loadResources();
+
+    if (argc > 1 && std::strcmp(argv[1], "--positions") == 0)
+        return runPositions(argc, argv);
 
     // "bench_links PIECES STEPS READING" runs one case once, for a profiler.
     if (argc == 4) {

@@ -1,6 +1,7 @@
 // The flakes: creation, falling, jitter, the soft limit and the swirl.
 
 #include "flakeset.h"
+#include "snowrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,50 @@ INSTANTIATE_TEST_SUITE_P(Radii, FlakeLimit, ::testing::Values(
     // Below the floor it shows on the floor; far below it sinks further.
     LimitCase{SbVec3f(0.3f, -0.3f, 0), 0.3f, SbVec3f(0.3f, -0.3f, 0)},
     LimitCase{SbVec3f(0, -0.6f, 0), 0.0f, SbVec3f(0, -0.8f, 0)}));
+
+// Far out, the simulated flake is pulled in by a tenth per step and, far
+// below the floor, sinks by 0.2 per step; a call may stand for a fraction
+// of a step or several.
+struct PullCase {
+    float steps;
+    SbVec3f simulated, simulatedAfter;
+};
+
+class FlakePull : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(FlakePull, FarFlakesArePulledInAndSinkInProportionToTheSteps)
+{
+    const PullCase& c = GetParam();
+    FlakeSet set(1, 0.05f, 0.1f);
+    set.setPosition(0, c.simulated);
+    set.limit(c.steps);
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(set.getPosition(0)[k], c.simulatedAfter[k], 1e-5f) << c.steps << " axis " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FlakePull, ::testing::Values(
+    PullCase{1.0f, SbVec3f(2.0f, 0, 0), SbVec3f(1.8f, 0, 0)},
+    PullCase{2.0f, SbVec3f(2.0f, 0, 0), SbVec3f(2.0f * 0.81f, 0, 0)},
+    PullCase{0.5f, SbVec3f(2.0f, 0, 0), SbVec3f(2.0f * std::sqrt(0.9f), 0, 0)},
+    PullCase{0.0f, SbVec3f(2.0f, 0, 0), SbVec3f(2.0f, 0, 0)},
+    PullCase{1.0f, SbVec3f(0, -0.6f, 0), SbVec3f(0, -0.8f, 0)},
+    PullCase{3.0f, SbVec3f(0, -0.55f, 0), SbVec3f(0, -1.15f, 0)},
+    // Sunk past the pull's radius, it is pulled in as well.
+    PullCase{2.0f, SbVec3f(0, -1.0f, 0), SbVec3f(0, -1.4f * 0.81f, 0)}));
+
+TEST(FlakeSet, TheSameSeedMakesTheSameSnow)
+{
+    card::snowRandom.setSeed(SnowRandom::defaultSeed);
+    FlakeSet a(300, 0.05f, 0.1f);
+    a.randomize(0.2f);
+    card::snowRandom.setSeed(SnowRandom::defaultSeed);
+    FlakeSet b(300, 0.05f, 0.1f);
+    b.randomize(0.2f);
+    for (int i = 0; i < 300; i++) {
+        EXPECT_EQ(a.getPosition(i), b.getPosition(i)) << i;
+        EXPECT_EQ(a.getFallSpeed(i), b.getFallSpeed(i)) << i;
+    }
+}
 
 // A vortex about y at the origin reaching 0.5, turning one way at speed 2.
 struct VortexFixture : public ::testing::Test {

@@ -58,6 +58,7 @@ expect_running() {
 good='Separator { DEF dome Group { } Cube { } DEF silhouette Group { } DEF flakes Callback { } }'
 
 DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect_exit "no display" 1 "no display to open a window on"
+DISPLAY=:59999 WAYLAND_DISPLAY= QT_QPA_PLATFORM= expect_exit "no X server" 1 "no display to open a window on (cannot connect to :59999)"
 expect_exit "missing file" 1 "Can't open scene file $work/none.iv" "$work/none.iv"
 (cd "$work" && expect_exit "no argument, no ./card.iv" 1 "Can't open scene file ./card.iv")
 
@@ -67,9 +68,16 @@ scene "$work/broken.iv" 'Separator { DEF dome Group { '
 expect_exit "scene cut short" 1 "Error reading scene file $work/broken.iv" "$work/broken.iv"
 : > "$work/empty.iv"
 expect_exit "empty file" 1 "Error reading scene file $work/empty.iv" "$work/empty.iv"
+# A binary scene whose colour list claims 2^31 - 1 values in 88 bytes.
+printf '#Inventor V2.1 binary  \n\x00\x00\x00\x09BaseColor\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x03rgb\x00\x7f\xff\xff\xff' \
+    > "$work/count.iv"
+head -c 28 /dev/zero >> "$work/count.iv"
+expect_exit "colour count beyond the file" 1 "Error reading scene file $work/count.iv" "$work/count.iv"
 scene "$work/header.iv" ''
 expect_exit "header only" 1 'has no node named "dome"' "$work/header.iv"
 
+scene "$work/itself.iv" 'Separator { DEF dome Group { } DEF silhouette Group { } DEF a Separator { Cube { } USE a } }'
+expect_exit "a node inside itself" 1 "Error reading scene file $work/itself.iv" "$work/itself.iv"
 scene "$work/nodome.iv" 'Separator { DEF silhouette Group { } }'
 expect_exit "no dome" 1 "scene file $work/nodome.iv has no node named \"dome\"" "$work/nodome.iv"
 scene "$work/nosil.iv" 'Separator { DEF dome Group { } }'
@@ -96,6 +104,8 @@ scene "$work/word.iv" "Separator { DEF dome Group { } DEF silhouette Group { } I
 expect_running "long first word" "longer than 63 characters" "$work/word.iv"
 scene "$work/axis.iv" "Separator { DEF dome Group { } DEF silhouette Group { } Info { string \"swirl 0 0 0\" } Info { string \"arm 9 1 1 1 1 1 1\" } DEF flakes Callback { } }"
 expect_running "arm about no axis" "axis must be 0, 1 or 2" "$work/axis.iv"
+scene "$work/huge.iv" "Separator { DEF dome Group { } DEF silhouette Group { } Info { string \"coefs 3e38\" } DEF flakes Callback { } }"
+expect_running "a number the snow cannot use" "shaking strength must be between 0 and 10" "$work/huge.iv"
 scene "$work/noflakes.iv" 'Separator { DEF dome Group { } DEF silhouette Group { } }'
 expect_running "no flakes node" "" "$work/noflakes.iv"
 

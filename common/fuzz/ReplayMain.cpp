@@ -30,7 +30,8 @@ main(int argc, char** argv)
 {
     int failures = 0, count = 0;
     for (int i = 1; i < argc; i++) {
-        std::filesystem::path p(argv[i]);
+        // Absolute, since a target may change the working directory.
+        std::filesystem::path p = std::filesystem::absolute(argv[i]);
         if (std::filesystem::is_directory(p)) {
             for (auto& entry : std::filesystem::recursive_directory_iterator(p))
                 if (entry.is_regular_file()) {

@@ -28,7 +28,7 @@ class DataFileTest : public ::testing::Test {
     }
     void TearDown() override
     {
-        DataFile::setInstalledDir("");
+        DataFile::setInstalledDir(nullptr);
         ASSERT_EQ(chdir("/"), 0);
         std::string cmd = "rm -rf '" + root + "'";
         (void)std::system(cmd.c_str());
@@ -56,6 +56,23 @@ TEST_F(DataFileTest, EnvironmentFolderComesBeforeTheInstalledOne)
     setenv("INVENTORIUM_DATA_DIR", (root + "/extra").c_str(), 1);
     EXPECT_EQ(DataFile::find("sounds/bell.aiff"), root + "/extra/sounds/bell.aiff");
     unsetenv("INVENTORIUM_DATA_DIR");
+}
+
+// The installed tree is relocatable: the data folder is found from where
+// the executable is, whatever prefix the build was configured with.
+TEST(DataFileInstalledDir, LiesBesideTheExecutablesBinFolder)
+{
+    EXPECT_EQ(DataFile::installedDirFor("/opt/inv/bin/zembrel"),
+              "/opt/inv/share/inventorium/zembrel");
+    EXPECT_EQ(DataFile::installedDirFor("/home/u/moved/bin/card"),
+              "/home/u/moved/share/inventorium/card");
+    EXPECT_EQ(DataFile::installedDirFor(""), "");
+
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = '\0';
+    EXPECT_EQ(std::string(DataFile::installedDir()), DataFile::installedDirFor(exe));
 }
 
 } // namespace

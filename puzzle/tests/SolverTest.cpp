@@ -434,7 +434,7 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
         Grid plain(Grid::PUZZLE);
         plain.copy(&puzzle);
         Solver solver(&puzzle), straight(&plain);
-        straight.setSkipUnchangedLines(false);
+        straight.setPlain(true);
         int code = solver.solve();
         byCode[code]++;
         SCOPED_TRACE("round " + std::to_string(round) + "\n" + truth.first);
@@ -445,9 +445,31 @@ TEST(GridSolver, AgreesWithExhaustiveCountOnRandomPuzzles)
             EXPECT_EQ(solutions, 1);
             EXPECT_EQ(stateText(puzzle), truth.first);
             break;
-        case 2:
+        case 2: {
             EXPECT_GE(solutions, 2);
+            // The two solutions found meet every clue, and the squares on
+            // which they differ are those named.
+            std::vector<int> differ;
+            for (int k = 0; k < 2; k++) {
+                const std::vector<SqState>& found = solver.getSolution(k);
+                ASSERT_EQ(found.size(), static_cast<size_t>(nr * nc));
+                Grid shown(Grid::DRAWING), clues(Grid::PUZZLE);
+                shown.setSize(nr, nc);
+                for (int i = 0; i < nr * nc; i++)
+                    shown.change(i / nc, i % nc, found[i]);
+                clues.copy(&shown);
+                for (int r = 0; r < nr; r++)
+                    EXPECT_EQ(*clues.getRow(r)->getSpec(), *puzzle.getRow(r)->getSpec());
+                for (int c = 0; c < nc; c++)
+                    EXPECT_EQ(*clues.getCol(c)->getSpec(), *puzzle.getCol(c)->getSpec());
+            }
+            for (int i = 0; i < nr * nc; i++)
+                if (solver.getSolution(0)[i] != solver.getSolution(1)[i])
+                    differ.push_back(i);
+            EXPECT_FALSE(differ.empty());
+            EXPECT_EQ(solver.getDifferingSquares(), differ);
             break;
+        }
         case 3:
             EXPECT_EQ(solutions, 0);
             break;
@@ -486,28 +508,44 @@ TEST(GridSolver, DrawingsAreNeverImpossible)
     }
 }
 
-// Larger seeded puzzles: skipping quiet lines gives the straightforward
-// sweeps' results exactly.
-TEST(GridSolver, SkippingQuietLinesChangesNoResult)
+// Seeded puzzles, small and past the 32 squares a packed word holds: the
+// shortcuts (skipped lines, cached line answers, one-sided guesses) give
+// the plain algorithm's results exactly, down to the squares left and the
+// two solutions of an ambiguous puzzle.
+TEST(GridSolver, ShortcutsGiveThePlainAlgorithmsResults)
 {
+    struct Sizes {
+        int from, to, rounds;
+    } sizes[] = {{8, 15, 40}, {33, 40, 6}};
     std::mt19937 rng(7);
-    for (int round = 0; round < 40; round++) {
-        int n = 8 + rng() % 8;
-        std::bernoulli_distribution filled(0.3 + 0.1 * (round % 5));
-        Grid drawing(Grid::DRAWING);
-        drawing.setSize(n, n);
-        for (int r = 0; r < n; r++)
-            for (int c = 0; c < n; c++)
-                drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
-        Grid a(Grid::PUZZLE), b(Grid::PUZZLE);
-        a.copy(&drawing);
-        forgetSquares(a);
-        b.copy(&a);
-        Solver fast(&a), straight(&b);
-        straight.setSkipUnchangedLines(false);
-        EXPECT_EQ(fast.solveFull(), straight.solveFull()) << "round " << round;
-        EXPECT_EQ(stateText(a), stateText(b)) << "round " << round;
-    }
+    int byCode[4] = {0, 0, 0, 0};
+    for (const Sizes& range : sizes)
+        for (int round = 0; round < range.rounds; round++) {
+            int rows = range.from + rng() % (range.to - range.from + 1);
+            int cols = range.from + rng() % (range.to - range.from + 1);
+            std::bernoulli_distribution filled(0.3 + 0.1 * (round % 5));
+            Grid drawing(Grid::DRAWING);
+            drawing.setSize(rows, cols);
+            for (int r = 0; r < rows; r++)
+                for (int c = 0; c < cols; c++)
+                    drawing.change(r, c, filled(rng) ? FILLED : EMPTY);
+            Grid a(Grid::PUZZLE), b(Grid::PUZZLE);
+            a.copy(&drawing);
+            forgetSquares(a);
+            b.copy(&a);
+            Solver fast(&a), straight(&b);
+            straight.setPlain(true);
+            SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + " round " +
+                         std::to_string(round));
+            Solver::Result code = fast.solveFull();
+            byCode[code]++;
+            EXPECT_EQ(code, straight.solveFull());
+            EXPECT_EQ(stateText(a), stateText(b));
+            EXPECT_EQ(fast.getSolution(0), straight.getSolution(0));
+            EXPECT_EQ(fast.getSolution(1), straight.getSolution(1));
+        }
+    EXPECT_GT(byCode[Solver::SOLVED], 0);
+    EXPECT_GT(byCode[Solver::AMBIGUOUS], 0);
 }
 
 }  // namespace

@@ -54,11 +54,67 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default:
         break;
     }
-    // What is accepted goes out again unchanged in the fields that count.
+    // What is accepted goes out again exactly as it came: every byte of
+    // the record but the reserved word, which receivers never read.
+    const Command* member = nullptr;
+    Command header(record.type);
+    switch (record.type) {
+    case GAME_FULL:
+    case OTHER_PLAYER_LEFT:
+        member = &header;
+        break;
+    case START_GAME:
+        member = &record.startGame;
+        break;
+    case PLAYER_ID:
+        member = &record.playerId;
+        break;
+    case RENDER_STATE:
+        member = &record.renderState;
+        break;
+    case DROP_PUCK:
+        member = &record.dropPuck;
+        break;
+    case GOAL_SCORED:
+        member = &record.goalScored;
+        break;
+    case GAME_OVER:
+        member = &record.gameOver;
+        break;
+    case NEW_GAME_REQUEST:
+        member = &record.newGameRequest;
+        break;
+    case PILLAR_UP:
+        member = &record.pillarUp;
+        break;
+    case COLLISION_STATE:
+        member = &record.collisionState;
+        break;
+    case OTHER_GUN:
+        member = &record.otherGun;
+        break;
+    }
+    fuzzCheck(member != nullptr);
     unsigned char again[largestRecordSize];
-    if (record.type == PILLAR_UP) {
-        record.pillarUp.encode(again);
-        fuzzCheck(std::memcmp(again + 8, data + 8, 4) == 0);
+    int n = member->encode(again);
+    fuzzCheck(n == Command::sizeOfType(record.type));
+    fuzzCheck(std::memcmp(again, data, 4) == 0);
+    fuzzCheck(again[4] == 0 && again[5] == 0 && again[6] == 0 && again[7] == 0);
+    if (record.type != START_GAME) {
+        fuzzCheck(std::memcmp(again + 8, data + 8, size_t(n - 8)) == 0);
+        return 0;
+    }
+    // A name field holds its text up to the NUL; what follows is undefined
+    // and goes out cleared.
+    const int namesAt = 20;
+    fuzzCheck(std::memcmp(again + 8, data + 8, namesAt - 8) == 0);
+    for (int i = 0; i < 2; i++) {
+        const char* sent = reinterpret_cast<const char*>(data + namesAt + i * playerNameSize);
+        const char* out = reinterpret_cast<const char*>(again + namesAt + i * playerNameSize);
+        size_t length = std::strlen(sent);
+        fuzzCheck(std::memcmp(out, sent, length + 1) == 0);
+        for (int j = int(length) + 1; j < playerNameSize; j++)
+            fuzzCheck(out[j] == 0);
     }
     return 0;
 }

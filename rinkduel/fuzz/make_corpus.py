@@ -1,30 +1,35 @@
 #!/usr/bin/env python3
 # Writes the seed corpus of both fuzz targets: well-formed records, the
 # conversation of a game, and a few bad datagrams.
-import os, struct, time
+import os, struct
 
 here = os.path.dirname(os.path.abspath(__file__))
-T = int(time.time())
+# The server target's clock starts here; shots are stamped near it.
+T = 1700000000
 
 def rec(t, body=b'', reserved=0):
     return struct.pack('>ii', t, reserved) + body
 def name(s, w):
     return s.encode().ljust(w, b'\0')[:w]
 def tm(s=T, us=0):
-    return struct.pack('>ii', s, us)
+    return struct.pack('>ii', int(s), us)
 def join(n):
     return rec(1, name(n, 52))
-def shot(pid, x, y, dx, dy):
-    return rec(4, struct.pack('>ffffi', x, y, dx, dy, pid) + tm())
+def shot(pid, x, y, dx, dy, at=0):
+    # at: seconds after the start of the server target's clock
+    return rec(4, struct.pack('>ffffi', x, y, dx, dy, pid) + tm(T + at))
 def word(t, i):
     return rec(t, struct.pack('>i', i))
 def gun(i):
     return rec(16, struct.pack('>iffff', i, 1.0, 2.0, 90.0, 0.5))
 def seq(*items):
-    # Server target: sender byte, length / 2, bytes.
+    # Server target: sender byte, delay in 1/30 s, length / 2, bytes.
+    # An item of two is sent at once, one of three after its delay.
     out = b''
-    for sender, d in items:
-        out += bytes([sender, len(d) // 2]) + d
+    for item in items:
+        sender, d = item[0], item[-1]
+        delay = item[1] if len(item) == 3 else 0
+        out += bytes([sender, delay, len(d) // 2]) + d
     return out
 
 server = {
@@ -40,6 +45,15 @@ server = {
     'bad_types': seq((0, rec(13)), (0, rec(99)), (0, rec(6)), (0, b'\0\0'),
                      (0, join('x' * 60)[:40])),
     'long_name': seq((0, rec(1, b'n' * 52))),
+    # A game against the robot left running: its shots, pillars, goals.
+    'robot_game': seq((0, join('alice')), (0, 255, word(18, 2)), (0, 255, gun(0)),
+                      (0, 255, word(18, 0)), (0, 255, word(12, 0))),
+    # Shots at the puck from the player's end, spaced out in time.
+    'shooting': seq((0, join('alice')),
+                    (0, 30, shot(0, 2, -80, 0, 300, 1)), (0, 60, shot(0, -3, -80, 10, 300, 3)),
+                    (0, 90, shot(0, 0, -85, 0, 400, 6)), (0, 120, shot(0, 4, -70, -5, 350, 10))),
+    'two_players_wait': seq((0, join('alice')), (1, 10, join('bob')), (1, 200, gun(1)),
+                            (0, 250, shot(0, 0, -80, 0, 300, 15.33)), (1, 250, word(7, 1))),
 }
 client = {
     'full': rec(2),

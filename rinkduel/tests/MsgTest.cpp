@@ -117,9 +117,14 @@ TEST(Msg, FieldsSitAtTheirOffsets)
     EXPECT_EQ(r.int32(252), 999999);
 
     const char* names[2] = {"alice", "the puck"};
+    // Stamped with the time of day: between a reading before and after,
+    // to the microsecond the wire carries.
+    const double before = SbTime::getTimeOfDay().getValue();
     StartGame start(2, names);
+    const double after = SbTime::getTimeOfDay().getValue();
     Datagram s = asDatagram(start);
-    EXPECT_NEAR(s.time(8), timeOfDay(), 5.0);
+    EXPECT_GE(s.time(8), before - 1e-6);
+    EXPECT_LE(s.time(8), after + 1e-6);
     EXPECT_EQ(s.int32(16), 2);
     EXPECT_EQ(s.text(20, 50), "alice");
     EXPECT_EQ(s.text(70, 50), "the puck");

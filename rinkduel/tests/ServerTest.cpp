@@ -29,6 +29,29 @@ class ServerTest : public ::testing::Test {
         server->setGoalPause(0);
     }
 
+    // A server whose time is the test's clock: its timers fire only when
+    // the test moves the clock on (stepTimers), at exactly their times.
+    void onManualClock()
+    {
+        server.reset();
+        ::testing::internal::CaptureStdout();
+        server = std::make_unique<Server>(0, &clock);
+        ::testing::internal::GetCapturedStdout();
+        server->setGoalPause(0);
+    }
+
+    // Moves the clock to the next timer's time and fires what is due.
+    bool stepTimers()
+    {
+        SbTime due;
+        if (!server->nextTimerDue(due))
+            return false;
+        if (due > clock.now())
+            clock.set(due);
+        server->runDueTimers();
+        return true;
+    }
+
     std::unique_ptr<WireClient> client()
     {
         auto c = std::make_unique<WireClient>(server->getSocket()->getLocalPort());
@@ -57,6 +80,7 @@ class ServerTest : public ::testing::Test {
             server->processEvents(0.005);
     }
 
+    ManualClock clock{SbTime(1700000000.0)};
     std::unique_ptr<Server> server;
     std::string greeting;
 };
@@ -80,6 +104,7 @@ TEST_F(ServerTest, GreetsWhenReady)
 
 TEST_F(ServerTest, TheFirstPlayerGetsId0AndPlaysTheRobot)
 {
+    onManualClock();
     auto alice = client();
     alice->join("alice");
     alice->collect(0.3);
@@ -92,7 +117,8 @@ TEST_F(ServerTest, TheFirstPlayerGetsId0AndPlaysTheRobot)
     EXPECT_EQ(start.int32(16), 1);
     EXPECT_EQ(start.text(20, 50), "alice");
     EXPECT_EQ(start.text(70, 50), "the puck");
-    EXPECT_NEAR(start.time(8), timeOfDay(), 2.0);
+    // Stamped with the server's time.
+    EXPECT_NEAR(start.time(8), clock.now().getValue(), 1e-6);
     const Datagram& drop = alice->inbox[2];
     ASSERT_EQ(drop.type(), T_DROP);
     // The puck lands just beside the centre, on a grid of 0.05.
@@ -252,7 +278,9 @@ TEST_F(ServerTest, WhenPlayer0LeavesPlayer1GoesOnAgainstTheRobot)
 
 TEST_F(ServerTest, TheRobotFiresAtTheIntervalOfItsLevel)
 {
+    onManualClock();
     auto alice = joined("alice", 0);
+    const SbTime dropped = clock.now();
     EXPECT_DOUBLE_EQ(server->getRobotInterval(), 3.0);
     struct {
         int level;
@@ -264,37 +292,33 @@ TEST_F(ServerTest, TheRobotFiresAtTheIntervalOfItsLevel)
         EXPECT_DOUBLE_EQ(server->getRobotInterval(), l.interval) << l.level;
     }
 
-    // Robot shots show up as new entries of player 1's shots.
+    // Robot shots show up as new shots of player 1, at these times after
+    // the drop: the first at the old interval's end, then every 1.25 s.
+    // The puck is put back at rest after every step, so that no goal
+    // restarts the robot's timer.
     std::vector<double> fired;
     int lastCount = 0;
-    double end = steadySeconds() + 7.5;
-    bool dropped = false;
-    while (steadySeconds() < end) {
-        alice->poll();
-        for (const Datagram& d : alice->inbox) {
-            if (d.type() == T_DROP || d.type() == T_GOAL)
-                dropped = true;   // a goal restarts the robot's timer
-            if (d.type() == T_RENDER) {
-                int n = d.int32(12);
-                if (n > lastCount && !dropped)
-                    fired.push_back(d.receivedAt);
-                lastCount = n;
-            }
-        }
-        alice->inbox.clear();
-        if (dropped)
-            break;
+    while (fired.size() < 4 && stepTimers()) {
+        ASSERT_EQ(server->getScore(0) + server->getScore(1), 0);
+        int n = server->getSimulation().getNumShots(1);
+        if (n > lastCount)
+            fired.push_back((clock.now() - dropped).getValue());
+        lastCount = n;
+        PuckData* puck = new PuckData(SbVec2f(1, 1), SbVec2f(0, 0), clock.now());
+        puck->setRadius(3);
+        server->getSimulation().setPuck(puck);
     }
-    // The first shot comes at the old interval's end; then every 1.25 s.
-    ASSERT_GE(fired.size(), 2u);
-    for (size_t i = 1; i < fired.size(); i++)
-        EXPECT_NEAR(fired[i] - fired[i - 1], 1.25, 0.3) << i;
+    ASSERT_EQ(fired.size(), 4u);
+    const double expected[] = {3.0, 4.25, 5.5, 6.75};
+    for (size_t i = 0; i < fired.size(); i++)
+        EXPECT_NEAR(fired[i], expected[i], 1e-6) << i;
 }
 
 TEST_F(ServerTest, APillarIsNeverRaisedUnderThePuck)
 {
+    onManualClock();
     auto alice = joined("alice", 0);
-    PuckData* puck = new PuckData(SbVec2f(1, 1), SbVec2f(0, 0), SbTime::getTimeOfDay());
+    PuckData* puck = new PuckData(SbVec2f(1, 1), SbVec2f(0, 0), clock.now());
     puck->setRadius(3);
     server->getSimulation().setPuck(puck);
     alice->inbox.clear();
@@ -307,7 +331,7 @@ TEST_F(ServerTest, APillarIsNeverRaisedUnderThePuck)
     EXPECT_EQ(alice->count(T_PILLAR), numPillars - 1);
     Datagram pillar;
     ASSERT_TRUE(alice->waitFor(T_PILLAR, 0, &pillar));
-    EXPECT_NEAR(pillar.time(12), timeOfDay() + 3.0, 0.5);
+    EXPECT_NEAR(pillar.time(12), clock.now().getValue() + 3.0, 1e-6);
 }
 
 TEST_F(ServerTest, BadDatagramsAreIgnoredAndTheServerGoesOnServing)
@@ -403,6 +427,29 @@ TEST_F(ServerTest, NoMoreThanSevenShotsFlyPerPlayer)
         alice->shoot(0, -40 + 2 * k, -80, 0, 10, timeOfDay());
     alice->collect(0.2);
     EXPECT_EQ(server->getSimulation().getNumShots(0), 7);
+}
+
+TEST_F(ServerTest, AShotFromOffTheIceOrFarFromTheServersTimeIsIgnored)
+{
+    onManualClock();
+    auto alice = joined("alice", 0);
+    const double now = clock.now().getValue();
+    struct {
+        float x, y;
+        double time;
+        int flying;
+    } shots[] = {
+        {0, -80, now + 10, 0},      // from the future: would move the puck there
+        {0, -80, now - 1000, 0},    // from long ago
+        {500, -80, now, 0},         // off the ice at the side
+        {0, -9000, now, 0},         // far behind the end wall
+        {0, -90, now - 0.5, 1},     // from the player's end, a moment ago
+    };
+    for (auto& shot : shots) {
+        alice->shoot(0, shot.x, shot.y, 0, 100, shot.time);
+        alice->collect(0.05);
+        EXPECT_EQ(server->getSimulation().getNumShots(0), shot.flying) << shot.x << " " << shot.y;
+    }
 }
 
 TEST_F(ServerTest, TheRobotShootsThePuckTowardThePlayersGoal)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
@@ -67,13 +69,15 @@ TEST(SoSocket, ADatagramLongerThanTheLimitIsCut)
     EXPECT_EQ(server.get(&from, &length), nullptr);
 }
 
-TEST(SoSocket, NonBlockingGetWithNothingWaitingReturnsAtOnce)
+TEST(SoSocket, ANonBlockingSocketGetsNothingWhenNothingWaits)
 {
     SoSocket s(0, 1, 512);
+    ASSERT_NE(s.getFd(), -1);
+    EXPECT_TRUE(fcntl(s.getFd(), F_GETFL) & O_NONBLOCK);
     sockaddr_in from;
-    double start = steadySeconds();
     EXPECT_EQ(s.get(&from), nullptr);
-    EXPECT_LT(steadySeconds() - start, 0.05);
+    SoSocket blocking(0, 0, 512);
+    EXPECT_FALSE(fcntl(blocking.getFd(), F_GETFL) & O_NONBLOCK);
 }
 
 TEST(SoSocket, AnEmptyDatagramReadsAsNothing)

@@ -49,6 +49,10 @@ expect "verdicts" "puzzles/heart.txt: 1 The program found one solution for the c
 ..........
 #.#.#.#.#.
 puzzles/two.txt: 2 The program found at least two solutions for the current state.
+1 1
+1 2
+2 1
+2 2
 puzzles/stuck.txt: 0 The program cannot solve the puzzle from this state.
 puzzles/impossible.txt: 3 An error occurred during solving. Some squares must be incorrect." \
     "$(cat "$out")"
@@ -57,10 +61,28 @@ puzzles/impossible.txt: 3 An error occurred during solving. Some squares must be
 "$prog" puzzles/truncated.txt puzzles/missing.txt puzzles/two.txt >"$out" 2>"$err"; rc=$?
 expect "bad files status" 1 "$rc"
 expect "bad files stdout" \
-    "puzzles/two.txt: 2 The program found at least two solutions for the current state." \
+    "puzzles/two.txt: 2 The program found at least two solutions for the current state.
+1 1
+1 2
+2 1
+2 2" \
     "$(cat "$out")"
 expect "bad files stderr" "Can't read grid from file \"puzzles/truncated.txt\": the file ends before the run count of column 1
 Can't read from file \"puzzles/missing.txt\"" "$(cat "$err")"
+
+# The format is told by the content, not the name: a .non file named .txt,
+# one of ours named .non; a faulty .non file names its line.
+"$prog" puzzles/heart.non puzzles/heart-non.txt puzzles/two.non puzzles/bad.non \
+    >"$out" 2>"$err"; rc=$?
+expect ".non status" 1 "$rc"
+heart=$(sed -n '2,11p' <<<"$(cat "$out")")
+expect ".non verdicts" "puzzles/heart.non: 1 The program found one solution for the current state.
+puzzles/heart-non.txt: 1 The program found one solution for the current state.
+puzzles/two.non: 2 The program found at least two solutions for the current state." \
+    "$(grep '^puzzles' "$out")"
+expect ".non picture" "$("$prog" puzzles/heart.txt | tail -n +2)" "$heart"
+expect ".non error" "Can't read grid from file \"puzzles/bad.non\": line 6: the clue of row 2 is not a list of numbers separated by commas (\"2,x\")" \
+    "$(cat "$err")"
 
 # A folder is no puzzle file.
 "$prog" puzzles >"$out" 2>"$err"; rc=$?

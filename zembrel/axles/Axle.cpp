@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 SO_KIT_SOURCE(Axle);
@@ -413,6 +414,11 @@ Axle::setWorld(WorldInfo* w)
     inherited::setWorld(w);
     if (w && w->getTableTop())
         floorHeight = w->getTableTop()->bottom.getValue();
+    // A world relinking a whole scene fits every chain once, when all its
+    // axles are listed (linkChains): fitting each chain again for each of
+    // its axles would take time growing with the cube of its length.
+    if (w && w->isRelinking())
+        return;
     tellLeaderToUpdateFollowers();
     adjustShaftZMinMax(upTheChain, onlyIfMoved);
 }
@@ -549,7 +555,9 @@ Axle::follow(Axle* leader, FollowMode mode)
     }
 
     tellLeaderToUpdateFollowers();
-    adjustShaftZMinMax(upTheChain, evenIfUnmoved);
+    // Following the same leader again (connections made anew, as after a
+    // write) changes no depth in the chain: the leaders' reach stands.
+    adjustShaftZMinMax(leader == old ? thisShaftOnly : upTheChain, evenIfUnmoved);
     if (old)
         old->unref();
     return true;
@@ -650,19 +658,95 @@ Axle::updateRecursiveFollowersList()
     followers->truncate(0);
     if (!world)
         return;
+    // Each axle's chain is walked up only as far as an axle already
+    // walked in this call: whether that one's chain reaches this axle is
+    // marked on it.  Without the marks every listed axle would walk its
+    // whole chain, and a chain of n axles would cost n * n per update.
+    static unsigned int walk = 0;
+    walk++;
+    std::vector<Axle*> walked;
     const int n = world->getNumAxles();
     for (int i = 0; i < n; i++) {
         Axle* a = world->getAxle(i);
         if (!a)
             continue;
+        bool reaches = false;
+        walked.clear();
         Axle* up = a->leaderOf();
         for (int steps = 0; up && steps < maxChainLength; steps++) {
-            if (up == this)
-                followers->append(a);
+            if (up == this) {
+                reaches = true;
+                break;
+            }
+            if (up->walkMark == walk) {
+                reaches = up->walkReaches;
+                break;
+            }
             if (up == a)
                 break;
+            walked.push_back(up);
             up = up->leaderOf();
         }
+        for (Axle* w : walked) {
+            w->walkMark = walk;
+            w->walkReaches = reaches;
+        }
+        if (reaches)
+            followers->append(a);
+    }
+}
+
+void
+Axle::linkChains(WorldInfo* w)
+{
+    if (!w)
+        return;
+    const int n = w->getNumAxles();
+    // The top leader of each listed axle, each chain walked once.
+    std::unordered_map<const Axle*, Axle*> topOf;
+    std::vector<Axle*> walked;
+    std::vector<Axle*> tops(n, nullptr);
+    for (int i = 0; i < n; i++) {
+        Axle* a = w->getAxle(i);
+        if (!a)
+            continue;
+        Axle* x = a;
+        walked.clear();
+        for (int steps = 0; steps < maxChainLength; steps++) {
+            auto known = topOf.find(x);
+            if (known != topOf.end()) {
+                x = known->second;
+                break;
+            }
+            walked.push_back(x);
+            Axle* up = x->leaderOf();
+            if (!up || up == a)
+                break;
+            x = up;
+        }
+        for (Axle* on : walked)
+            topOf[on] = x;
+        tops[i] = x;
+    }
+    // Every listed axle, and every top leader, starts with no followers;
+    // then each axle that follows joins its top leader's list, in the
+    // order of the world's list.
+    for (int i = 0; i < n; i++) {
+        if (Axle* a = w->getAxle(i))
+            a->followers->truncate(0);
+        if (tops[i])
+            tops[i]->followers->truncate(0);
+    }
+    for (int i = 0; i < n; i++) {
+        Axle* a = w->getAxle(i);
+        if (a && tops[i] && tops[i] != a)
+            tops[i]->followers->append(a);
+    }
+    for (int i = 0; i < n; i++) {
+        if (Axle* a = w->getAxle(i))
+            a->adjustShaftZMinMax(thisShaftOnly, evenIfUnmoved);
+        if (tops[i] && tops[i]->getWorld() != w)
+            tops[i]->adjustShaftZMinMax(thisShaftOnly, evenIfUnmoved);
     }
 }
 
@@ -706,7 +790,10 @@ Axle::adjustShaftZMinMax(ShaftPropagation propagate, DepthCondition condition)
     if (leader) {
         lo = -reach;
         hi = reach;
-        if (propagate == upTheChain && (moved || condition == evenIfUnmoved)) {
+        // Without a world no axle knows its followers, so a leader's reach
+        // is its own plane whatever its followers do: the walk up (which
+        // would make reading a long chain quadratic) has nothing to fit.
+        if (propagate == upTheChain && world && (moved || condition == evenIfUnmoved)) {
             depth++;
             leader->adjustShaftZMinMax(upTheChain, evenIfUnmoved);
             depth--;
@@ -861,6 +948,8 @@ Axle::draggerFinished(SoDragger* d)
         play(Sound::CONNECTED);
         follow(c, followIfNew);
     }
+    if (world)
+        world->editCompleted();
 }
 
 void
@@ -886,4 +975,6 @@ Axle::pinFinished(SoDragger*)
     }
     if (AxlePin* p = SO_CHECK_ANY_PART(this, "pin", AxlePin))
         p->translation = SbVec3f(0, 0, 0);
+    if (world)
+        world->editCompleted();
 }

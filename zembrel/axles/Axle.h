@@ -121,6 +121,10 @@ class Axle : public MechPiece {
     void updateRecursiveFollowersList();
     SbPList* getRecursiveFollowersList();  // Axle*, owned by the axle
     void transferFollowers(Axle* newLeader);
+    // Fits every chain of the world's axles at once, after the world has
+    // given a whole scene its pieces: the top leaders' follower lists and
+    // every shaft's reach.
+    static void linkChains(WorldInfo* w);
     void adjustShaftZMinMax(ShaftPropagation propagate, DepthCondition condition);
 
     // The piece protocol.
@@ -182,6 +186,11 @@ class Axle : public MechPiece {
     AxleFollowEngine* followEngine;
     SbPList* followers;
     float lastDepth;
+    // Marks of updateRecursiveFollowersList's walk up the chains: the walk
+    // that last passed this axle, and whether this axle's chain reached
+    // the axle updating its list.
+    unsigned int walkMark = 0;
+    bool walkReaches = false;
 
     static SoundPlayer* soundPlayer;
 };

@@ -4,11 +4,16 @@
 #include "KitParts.h"
 #include "MechPiece.h"
 
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace AxleDraggerSupport {
 
@@ -109,6 +114,63 @@ dragFinished(SoSwitch* scaledSwitch, SoField& translation)
     SoInteractionKit::setSwitchValue(scaledSwitch, normalGeometry);
     if (translation.isConnected() && !translation.isConnectionEnabled())
         translation.enableConnection(TRUE);
+}
+
+MotionNode::~MotionNode()
+{
+    if (held)
+        held->unref();
+}
+
+SoMatrixTransform*
+MotionNode::get(const SoSFNode& motionMatrixPart)
+{
+    SoNode* node = motionMatrixPart.getValue();
+    if (node == held)
+        return matrix;
+    if (node)
+        node->ref();
+    if (held)
+        held->unref();
+    held = node;
+    matrix = node && node->isOfType(SoMatrixTransform::getClassTypeId())
+                 ? static_cast<SoMatrixTransform*>(node)
+                 : nullptr;
+    return matrix;
+}
+
+bool
+translatesOnly(const SbMatrix& m)
+{
+    // Compared bit for bit: a negative zero counts as a turn, which only
+    // sends that matrix the toolkit's way.
+    static const float identityRows[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    const SbMat& v = m.getValue();
+    return std::memcmp(v, identityRows, sizeof identityRows) == 0 && v[3][3] == 1.0f;
+}
+
+bool
+sameBits(const SbMatrix& a, const SbMatrix& b)
+{
+    return std::memcmp(a.getValue(), b.getValue(), sizeof(SbMat)) == 0;
+}
+
+bool
+isFinite(const SbVec3f& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+void
+followWithMotion(SoDragger* dragger, SoMatrixTransform* node, const SbMatrix& m)
+{
+    if (m == node->matrix.getValue())
+        return;
+    const SbBool notifying = node->matrix.isNotifyEnabled();
+    node->matrix.enableNotify(FALSE);
+    node->matrix.setValue(m);
+    node->matrix.enableNotify(notifying);
+    dragger->valueChanged();
 }
 
 } // namespace AxleDraggerSupport

@@ -16,7 +16,9 @@ class EncloseEngine;
 class SoBaseKit;
 class SoField;
 class SoNode;
+class SoMatrixTransform;
 class SoPickStyle;
+class SoSFNode;
 class SoSeparator;
 class SoSwitch;
 class SoTransform;
@@ -65,6 +67,57 @@ void setOwnCallbacks(SoDragger* dragger, DraggerCallbacks& own, bool on, SoDragg
 // dragFinished gives both back.
 void dragStarted(SoSwitch* scaledSwitch, SoField& translation);
 void dragFinished(SoSwitch* scaledSwitch, SoField& translation);
+
+// ---- following the axle without the toolkit's matrix decompositions ----
+//
+// The toolkit's translate draggers derive their motion matrix from their
+// translation in a sensor (decomposing the matrix they have and composing
+// it again with the new translation, with parts and fields looked up by
+// name), and read the translation back from the matrix in a value-changed
+// callback (decomposing it once more).  An axle's shaft and leg follow the
+// axle's origin through their translation at every notification of
+// anything the axle is pulled from; their matrix only ever translates and
+// they have no limits.  For that case, and only while no drag is in
+// progress, they write the results themselves, bit for bit what the
+// toolkit derives; in every other case the toolkit does.
+
+// The dragger's motion matrix node, read through its part field and kept
+// (referenced) while the part holds it, so that a notification neither
+// looks it up by name nor checks its type again; null if the part is not
+// a matrix transform.
+class MotionNode {
+  public:
+    MotionNode() = default;
+    ~MotionNode();
+    MotionNode(const MotionNode&) = delete;
+    MotionNode& operator=(const MotionNode&) = delete;
+
+    SoMatrixTransform* get(const SoSFNode& motionMatrixPart);
+
+  private:
+    SoNode* held = nullptr;
+    SoMatrixTransform* matrix = nullptr;
+};
+
+// TRUE when m moves without turning, scaling or shearing.
+bool translatesOnly(const SbMatrix& m);
+
+// TRUE when a and b hold the same bits (a quicker test than the toolkit's
+// comparison, which also takes 0 for -0).
+bool sameBits(const SbMatrix& a, const SbMatrix& b);
+
+// TRUE when no component is infinite or not a number.
+bool isFinite(const SbVec3f& v);
+
+// What the toolkit's setMotionMatrix does, for a dragger that follows its
+// translation: the node takes m unless it holds an equal matrix already,
+// and then the dragger's value-changed callbacks run.  The node is not
+// looked up by name, and its matrix field takes the matrix without
+// notifying: the translation it follows has just told the scene above of
+// the move (that is what runs the sensor), nothing listens to the field
+// itself, and the dragger's top separator, which holds the node, does not
+// cache.  The axle's other driven transforms work so.
+void followWithMotion(SoDragger* dragger, SoMatrixTransform* node, const SbMatrix& m);
 
 } // namespace AxleDraggerSupport
 

@@ -5,6 +5,7 @@
 #include "HeightEngine.h"
 #include "MechPiece.h"
 
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -41,7 +42,10 @@ AxleLeg::AxleLeg()
 
     SO_KIT_INIT_INSTANCE();
     derived = FALSE;
+    readingBack = true;
     fieldSensor->setFunction(AxleLeg::translationSensorCB);
+    removeValueChangedCallback(SoTranslate1Dragger::valueChangedCB);
+    addValueChangedCallback(AxleLeg::motionChangedCB);
 
     stopNotifyingOnAllParts(this);
 
@@ -127,20 +131,77 @@ AxleLeg::setUpConnections(SbBool onOff, SbBool doItAlways)
 void
 AxleLeg::translationSensorCB(void* data, SoSensor* s)
 {
-    AxleLeg* leg = static_cast<AxleLeg*>(data);
-    const SbVec3f t = leg->translation.getValue();
-    const float lo = leg->minTranslation.getValue();
-    const float hi = leg->maxTranslation.getValue();
-    if (leg->derived && t == leg->derivedTranslation && lo == leg->derivedMin &&
-        hi == leg->derivedMax && leg->getMotionMatrix() == leg->derivedMatrix)
+    static_cast<AxleLeg*>(data)->followTranslation(s);
+}
+
+void
+AxleLeg::followTranslation(SoSensor* s)
+{
+    SoMatrixTransform* motion = motionNode.get(motionMatrix);
+    if (!motion) {
+        SoTranslate1Dragger::fieldSensorCB(this, s);
+        derived = FALSE;
         return;
-    SoTranslate1Dragger::fieldSensorCB(data, s);
+    }
+    const SbVec3f t = translation.getValue();
+    const float lo = minTranslation.getValue();
+    const float hi = maxTranslation.getValue();
+    const SbMatrix& now = motion->matrix.getValue();
+    if (derived && t == derivedTranslation && lo == derivedMin && hi == derivedMax &&
+        sameBits(now, derivedMatrix))
+        return;
+    if (!isActive.getValue() && unlimited(lo, hi) && translatesOnly(now) && isFinite(t)) {
+        SbMatrix moved;
+        moved.setTranslate(t);
+        // The matrix is made from the translation itself: reading the
+        // translation back from it would only detach and re-attach the
+        // sensor on it.
+        readingBack = false;
+        followWithMotion(this, motion, moved);
+        readingBack = true;
+    } else {
+        SoTranslate1Dragger::fieldSensorCB(this, s);
+    }
     // The derivation may have written translation (clamped to the limits).
-    leg->derivedTranslation = leg->translation.getValue();
-    leg->derivedMin = lo;
-    leg->derivedMax = hi;
-    leg->derivedMatrix = leg->getMotionMatrix();
-    leg->derived = TRUE;
+    derivedTranslation = translation.getValue();
+    derivedMin = lo;
+    derivedMax = hi;
+    derivedMatrix = motion->matrix.getValue();
+    derived = TRUE;
+}
+
+void
+AxleLeg::motionChangedCB(void*, SoDragger* d)
+{
+    static_cast<AxleLeg*>(d)->translationFromMotion();
+}
+
+void
+AxleLeg::translationFromMotion()
+{
+    if (!readingBack)
+        return;
+    SoMatrixTransform* motion = motionNode.get(motionMatrix);
+    if (!motion || isActive.getValue() ||
+        !unlimited(minTranslation.getValue(), maxTranslation.getValue()) ||
+        !translatesOnly(motion->matrix.getValue())) {
+        SoTranslate1Dragger::valueChangedCB(nullptr, this);
+        return;
+    }
+    // The leg slides along its own x: x comes from the matrix, y and z stay.
+    const SbMatrix& m = motion->matrix.getValue();
+    SbVec3f t = translation.getValue();
+    t[0] = m[3][0];
+    fieldSensor->detach();
+    if (translation.getValue() != t)
+        translation = t;
+    fieldSensor->attach(&translation);
+}
+
+bool
+AxleLeg::unlimited(float lo, float hi)
+{
+    return lo > hi;
 }
 
 void

@@ -24,6 +24,7 @@
 //
 // Field: yMin, the height of the floor.
 
+#include "AxleDraggerSupport.h"
 #include "DraggerCallbacks.h"
 
 #include <Inventor/draggers/SoTranslate1Dragger.h>
@@ -75,9 +76,24 @@ class AxleLeg : public SoTranslate1Dragger {
     // matrix is derived again only when translation, the matrix or the
     // limits differ from what they were after the last derivation.  An
     // axle's origin notifies its leg at every move of anything it is
-    // pulled from, mostly with its value unchanged.
+    // pulled from, mostly with its value unchanged.  When only the
+    // translation changed, no drag is in progress and the matrix only
+    // translates, the new matrix is the translation itself.
     static void translationSensorCB(void* leg, SoSensor* s);
+    void followTranslation(SoSensor* s);
 
+    // In place of the toolkit's value-changed callback, which reads the
+    // translation back through a decomposition of the matrix: the same
+    // result read directly for a matrix that only translates while no
+    // drag is in progress, and the toolkit's callback otherwise.
+    static void motionChangedCB(void*, SoDragger* d);
+    void translationFromMotion();
+    bool readingBack;  // FALSE while the matrix is made from the translation
+
+    // TRUE when the toolkit's limits leave the translation free.
+    static bool unlimited(float lo, float hi);
+
+    AxleDraggerSupport::MotionNode motionNode;  // the motion matrix part
     SbBool derived;            // the values below hold
     SbVec3f derivedTranslation;
     SbMatrix derivedMatrix;

@@ -4,6 +4,7 @@
 #include "EncloseEngine.h"
 #include "MechPiece.h"
 
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -44,7 +45,10 @@ AxleShaft::AxleShaft()
 
     SO_KIT_INIT_INSTANCE();
     derived = FALSE;
+    readingBack = true;
     fieldSensor->setFunction(AxleShaft::translationSensorCB);
+    removeValueChangedCallback(SoTranslate2Dragger::valueChangedCB);
+    addValueChangedCallback(AxleShaft::motionChangedCB);
 
     stopNotifyingOnAllParts(this);
 
@@ -135,20 +139,78 @@ AxleShaft::setUpConnections(SbBool onOff, SbBool doItAlways)
 void
 AxleShaft::translationSensorCB(void* data, SoSensor* s)
 {
-    AxleShaft* shaft = static_cast<AxleShaft*>(data);
-    const SbVec3f t = shaft->translation.getValue();
-    const SbVec2f lo = shaft->minTranslation.getValue();
-    const SbVec2f hi = shaft->maxTranslation.getValue();
-    if (shaft->derived && t == shaft->derivedTranslation && lo == shaft->derivedMin &&
-        hi == shaft->derivedMax && shaft->getMotionMatrix() == shaft->derivedMatrix)
+    static_cast<AxleShaft*>(data)->followTranslation(s);
+}
+
+void
+AxleShaft::followTranslation(SoSensor* s)
+{
+    SoMatrixTransform* motion = motionNode.get(motionMatrix);
+    if (!motion) {
+        SoTranslate2Dragger::fieldSensorCB(this, s);
+        derived = FALSE;
         return;
-    SoTranslate2Dragger::fieldSensorCB(data, s);
+    }
+    const SbVec3f t = translation.getValue();
+    const SbVec2f lo = minTranslation.getValue();
+    const SbVec2f hi = maxTranslation.getValue();
+    const SbMatrix& now = motion->matrix.getValue();
+    if (derived && t == derivedTranslation && lo == derivedMin && hi == derivedMax &&
+        sameBits(now, derivedMatrix))
+        return;
+    if (!isActive.getValue() && unlimited(lo, hi) && translatesOnly(now) && isFinite(t)) {
+        SbMatrix moved;
+        moved.setTranslate(t);
+        // The matrix is made from the translation itself: reading the
+        // translation back from it would only detach and re-attach the
+        // sensor on it.
+        readingBack = false;
+        followWithMotion(this, motion, moved);
+        readingBack = true;
+    } else {
+        SoTranslate2Dragger::fieldSensorCB(this, s);
+    }
     // The derivation may have written translation (clamped to the limits).
-    shaft->derivedTranslation = shaft->translation.getValue();
-    shaft->derivedMin = lo;
-    shaft->derivedMax = hi;
-    shaft->derivedMatrix = shaft->getMotionMatrix();
-    shaft->derived = TRUE;
+    derivedTranslation = translation.getValue();
+    derivedMin = lo;
+    derivedMax = hi;
+    derivedMatrix = motion->matrix.getValue();
+    derived = TRUE;
+}
+
+void
+AxleShaft::motionChangedCB(void*, SoDragger* d)
+{
+    static_cast<AxleShaft*>(d)->translationFromMotion();
+}
+
+void
+AxleShaft::translationFromMotion()
+{
+    if (!readingBack)
+        return;
+    SoMatrixTransform* motion = motionNode.get(motionMatrix);
+    if (!motion || isActive.getValue() ||
+        !unlimited(minTranslation.getValue(), maxTranslation.getValue()) ||
+        !translatesOnly(motion->matrix.getValue())) {
+        SoTranslate2Dragger::valueChangedCB(nullptr, this);
+        return;
+    }
+    // The shaft moves in its plane: x and y come from the matrix, z stays.
+    const SbMatrix& m = motion->matrix.getValue();
+    SbVec3f t = translation.getValue();
+    t[0] = m[3][0];
+    t[1] = m[3][1];
+    fieldSensor->detach();
+    if (translation.getValue() != t)
+        translation = t;
+    fieldSensor->attach(&translation);
+}
+
+bool
+AxleShaft::unlimited(const SbVec2f& lo, const SbVec2f& hi)
+{
+    return lo[0] > hi[0] && lo[1] > hi[1];
 }
 
 void

@@ -3,11 +3,13 @@
 #include "KitParts.h"
 
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/SoOutput.h>
 
 #include <cmath>
+#include <string>
 
 SO_KIT_SOURCE(MechPiece);
 
@@ -174,6 +176,40 @@ MechPiece::addWriteReference(SoOutput* out, SbBool isFromField)
     inherited::addWriteReference(out, isFromField);
 }
 
+SbBool
+MechPiece::setAnyPart(const SbName& partName, SoNode* from, SbBool anyPart)
+{
+    // Only the first step of a path is this kit's; a part kit checks the
+    // rest when it is one of ours.
+    std::string first(partName.getString());
+    first = first.substr(0, first.find('.'));
+    const std::string::size_type bracket = first.find('[');
+    if (bracket != std::string::npos) {
+        const SoNodekitCatalog* catalog = getNodekitCatalog();
+        int part = catalog->getPartNumber(SbName(first.substr(0, bracket).c_str()));
+        if (part == SO_CATALOG_NAME_NOT_FOUND || !catalog->isList(part))
+            return FALSE;
+    }
+    return inherited::setAnyPart(partName, from, anyPart);
+}
+
+SbBool
+MechPiece::readInstance(SoInput* in, unsigned short flags)
+{
+    // Down before the toolkit asks, so that it finds them down and leaves
+    // them so when it is done.
+    setUpConnections(FALSE);
+    // A file may USE the piece inside its own body; when such a read
+    // fails, the toolkit drops that reference while still reading the
+    // piece, which must outlive it.
+    ref();
+    SbBool ok = inherited::readInstance(in, flags);
+    if (ok)
+        setUpConnections(TRUE);
+    unrefNoDelete();
+    return ok;
+}
+
 void
 MechPiece::write(SoWriteAction* action)
 {
@@ -243,12 +279,15 @@ MechPiece::disconnectField(SoField& field, SoField* from)
 void
 MechPiece::makeNodeFieldStopNotifying(SoSFNode& partField)
 {
-    // The self-connection and its removal leave no connection behind; the
-    // end state that matters is: no notification, no connection, default.
+    // The end state of connecting the field from itself, disabling that
+    // connection and taking it away again (no notification, no connection,
+    // the connection flag off, marked as needing evaluation, default),
+    // reached without making the connection: the toolkit keeps the storage
+    // it gives a connected field for as long as the field lives, about
+    // 0.4 KB for every part field of every piece.
     partField.enableNotify(FALSE);
-    partField.connectFrom(&partField);
     partField.enableConnection(FALSE);
-    partField.disconnect();
+    partField.setDirty(TRUE);
     partField.setDefault(TRUE);
 }
 

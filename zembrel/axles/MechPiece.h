@@ -70,6 +70,16 @@ class MechPiece : public SoInteractionKit {
     virtual void write(SoWriteAction* action) override;
     virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
 
+    // Connections go back up only after a read that succeeded.  The
+    // toolkit restores them after a failed read too, on a kit whose parts
+    // were read in part; making a part of such a kit corrupts memory.
+    virtual SbBool readInstance(SoInput* in, unsigned short flags) override;
+
+    // A part named as a list entry ("name[i]") must be a list part of the
+    // catalog: the toolkit takes any part so named for a list, and a file
+    // may name any part so.
+    virtual SbBool setAnyPart(const SbName& partName, SoNode* from, SbBool anyPart = TRUE) override;
+
     // Connection helpers used by every piece and dragger class.
     static void connectFromField(SoField* from, SoField* to);
     static void connectFromEngine(SoEngineOutput* from, SoField* to);

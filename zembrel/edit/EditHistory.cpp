@@ -95,6 +95,8 @@ EditHistory::reset()
 void
 EditHistory::beginEdit()
 {
+    if (restoring)
+        return;
     Step now = snapshot();
     if (!now.sameWorldAs(steps[current]))
         steps[current] = std::move(now);
@@ -103,6 +105,10 @@ EditHistory::beginEdit()
 bool
 EditHistory::endEdit()
 {
+    // Reading a step back replaces the scene, which the world reports as
+    // an edit: it is none.
+    if (restoring)
+        return false;
     Step now = snapshot();
     if (now.sameWorldAs(steps[current]))
         return false;

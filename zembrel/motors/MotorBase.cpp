@@ -2,6 +2,8 @@
 
 #include "ToggleButton.h"
 
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -67,6 +69,7 @@ MotorBase::setUpConnections(SbBool onOff, SbBool doItAlways)
 
     inherited::setUpConnections(TRUE, FALSE);
 
+    endWrite();
     if (ToggleButton* button = SO_CHECK_ANY_PART(this, "onOffButton", ToggleButton)) {
         setPartFromResource(button, "buttonGeom", "motorBaseButtonGeom");
         setPartFromResource(button, "buttonActiveGeom", "motorBaseButtonActiveGeom");
@@ -106,9 +109,54 @@ MotorBase::getAxlePtrs()
 }
 
 void
+MotorBase::write(SoWriteAction* action)
+{
+    if (action->getOutput()->getStage() == SoOutput::COUNT_REFS)
+        writeRunningState();
+    inherited::write(action);
+}
+
+void
+MotorBase::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+    if (out->getStage() == SoOutput::COUNT_REFS)
+        writeRunningState();
+    inherited::addWriteReference(out, isFromField);
+}
+
+void
+MotorBase::writeRunningState()
+{
+    ToggleButton* button = SO_CHECK_ANY_PART(this, "onOffButton", ToggleButton);
+    if (writing || !button)
+        return;
+    writing = true;
+    onBeforeWrite = on.getValue();
+    onWasDefault = on.isDefault();
+    const SbBool running = button->isOn.getValue();
+    if (running != onBeforeWrite)
+        on = running;
+}
+
+void
+MotorBase::endWrite()
+{
+    if (!writing)
+        return;
+    writing = false;
+    if (on.getValue() != onBeforeWrite)
+        on = onBeforeWrite;
+    on.setDefault(onWasDefault);
+}
+
+void
 MotorBase::setDefaultOnNonWritingFields()
 {
     originTranslator.setDefault(TRUE);
     body.setDefault(TRUE);
+    // The button takes `on` whenever the connections are made: a file
+    // holding the state it had when written would read back otherwise.
+    if (ToggleButton* button = SO_CHECK_ANY_PART(this, "onOffButton", ToggleButton))
+        button->isOn.setDefault(TRUE);
     inherited::setDefaultOnNonWritingFields();
 }

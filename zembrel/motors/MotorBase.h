@@ -14,7 +14,8 @@
 // Field: on, the state the button takes whenever the motor's connections
 // are made (at construction, and again at the end of a write).  Pressing
 // the button changes the button's isOn alone: a motor runs while its
-// button is on.
+// button is on.  A file holds in `on` whether the motor ran when written:
+// opened, it runs again.
 
 #include "MechPiece.h"
 
@@ -45,6 +46,10 @@ class MotorBase : public MechPiece {
     virtual SbBool setUpConnections(SbBool onOff, SbBool doItAlways = FALSE) override;
     virtual void setDefaultOnNonWritingFields() override;
 
+    // A file records whether the motor runs (see writeRunningState).
+    virtual void write(SoWriteAction* action) override;
+    virtual void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
+
   protected:
     virtual ~MotorBase();
 
@@ -52,6 +57,18 @@ class MotorBase : public MechPiece {
     // (this motor, its button or its stick) where the part still holds
     // its default; a missing resource changes nothing.
     static void setPartFromResource(SoInteractionKit* kit, const char* part, const char* resource);
+
+  private:
+    // While a write takes the connections down, `on` holds the button's
+    // state, so that the file records whether the motor runs and opens
+    // running if it was; when the connections are made again `on` goes
+    // back to its own value, and the button with it.
+    void writeRunningState();
+    void endWrite();
+
+    bool writing = false;
+    SbBool onBeforeWrite = FALSE;
+    SbBool onWasDefault = TRUE;
 };
 
 #endif

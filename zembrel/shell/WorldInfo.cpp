@@ -51,7 +51,7 @@ isFinite(const SbBox3f& box)
 } // namespace
 
 WorldInfo::WorldInfo()
-    : tableTopCallbacks(this)
+    : relinking(false), editCallback(nullptr), editCallbackData(nullptr), tableTopCallbacks(this)
 {
     minTableBox.makeEmpty();
     sceneBounds.makeEmpty();
@@ -169,6 +169,7 @@ WorldInfo::setScene(SoSeparator* newScene)
         oldScene->unref();
     if (sceneReplacedCallback != nullptr)
         sceneReplacedCallback(sceneReplacedData, this);
+    editCompleted();
 }
 
 void
@@ -209,6 +210,7 @@ WorldInfo::calculateAxleList()
     // world, whatever that does to the graph.
 
     // First pass: a piece meets only the axles listed before it.
+    relinking = true;
     for (int i = 0; i < pieces.getLength(); i++) {
         MechPiece* piece = (MechPiece*)pieces[i];
         piece->setWorld(this);
@@ -218,6 +220,9 @@ WorldInfo::calculateAxleList()
     // axles follow axles of later pieces links as fully as any other.
     for (int i = 0; i < pieces.getLength(); i++)
         ((MechPiece*)pieces[i])->setWorld(this);
+    relinking = false;
+    // The chains of followers, each fitted once.
+    Axle::linkChains(this);
 }
 
 Axle*
@@ -333,6 +338,7 @@ WorldInfo::placeNewPiece(MechPiece* piece)
     addPiece(piece);
     setCurrentPiece(piece);
     piece->unrefNoDelete();
+    editCompleted();
 }
 
 // Each kind of piece is made by its class name, so the world needs no more
@@ -365,9 +371,12 @@ WorldInfo::deleteCurrentPiece()
     // A piece already taken out of the scene stays current; deleting it
     // again lists nothing, so Undelete never puts one piece in twice.
     currentPiece->ref();
-    if (removeFromScene(currentPiece))
+    const bool deleted = removeFromScene(currentPiece);
+    if (deleted)
         deletedPieces->append(currentPiece);
     currentPiece->unref();
+    if (deleted)
+        editCompleted();
 }
 
 void
@@ -385,6 +394,21 @@ WorldInfo::undeletePiece()
     setCurrentPiece(piece);
     deletedPieces->remove(n - 1);
     piece->unrefNoDelete();
+    editCompleted();
+}
+
+void
+WorldInfo::setEditCallback(EditCB* callback, void* data)
+{
+    editCallback = callback;
+    editCallbackData = data;
+}
+
+void
+WorldInfo::editCompleted()
+{
+    if (editCallback)
+        editCallback(editCallbackData, this);
 }
 
 void

@@ -84,6 +84,9 @@ class WorldInfo {
     // piece the world, twice: the second time every axle is listed, so
     // followers written before their leaders are linked too.
     void calculateAxleList();
+    // true while calculateAxleList gives the pieces the world: axles then
+    // leave fitting their chains to the end of it.
+    bool isRelinking() const { return relinking; }
     void addAxlesToList(MechPiece* piece);
     void removeAxlesFromList(MechPiece* piece);
 
@@ -120,6 +123,13 @@ class WorldInfo {
     void expandTableTopToFitScene(bool includeShadow);
     void constrainTableTopToFitScene(bool includeShadow);
 
+    // Every edit of the user's that completes passes here: a piece added,
+    // deleted or brought back, a new scene, an axle let go after a drag.
+    // One callback may follow them (an undo history, for one).
+    typedef void EditCB(void* data, WorldInfo* world);
+    void setEditCallback(EditCB* callback, void* data);
+    void editCompleted();
+
     static void activePlaneDraggerCB(void* world, SoDragger* dragger);
     static void bottomDraggerCB(void* world, SoDragger* dragger);
     static void mousePressCB(void* world, SoEventCallback* node);
@@ -145,6 +155,9 @@ class WorldInfo {
     SbPList* axleOwnerList;         // MechPiece*, parallel to axleList
     MechPiece* currentPiece;        // not referenced
     SoBaseList* deletedPieces;      // referenced; the last deleted at the end
+    bool relinking;
+    EditCB* editCallback;
+    void* editCallbackData;
 
     // The steps every add-new operation shares once the piece is made and
     // set up: world, active plane, scene, selection.  Takes over the

@@ -6,6 +6,7 @@
 #include "MechPiece.h"
 #include "OverlayDrawing.h"
 #include "PictureTaking.h"
+#include "SceneInput.h"
 #include "WorldInfo.h"
 #include "ZembrelMenus.h"
 
@@ -24,6 +25,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,43 @@ SoSeparator* ZembrelApp::resources = nullptr;
 const char* const ZembrelApp::resourceFileName = "linkagesResourceFile.iv";
 
 namespace {
+
+// The examiner viewer of the world, with the logo drawn over it.  The first
+// frame a new GL window draws comes out black here (the frame after the
+// first buffer swap is right; the drawable apparently keeps its size from
+// before the window was laid out until then), and nothing else asks for a
+// frame until something changes.  So the viewer draws once more right
+// after its first frame in an exposed window; the picture comes up as soon
+// as the window is first exposed.
+class WorldViewer : public OverlayDrawing<SoQtExaminerViewer> {
+    typedef OverlayDrawing<SoQtExaminerViewer> inherited;
+
+  public:
+    explicit WorldViewer(QWidget* parent)
+        : inherited(parent, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER)
+    {
+    }
+
+  protected:
+    void actualRedraw() override
+    {
+        inherited::actualRedraw();
+        if (!redrawnAfterFirstFrame && windowExposed()) {
+            redrawnAfterFirstFrame = true;
+            scheduleRedraw();
+        }
+    }
+
+  private:
+    bool windowExposed()
+    {
+        QWidget* gl = getGLWidget();
+        QWindow* window = gl ? gl->windowHandle() : nullptr;
+        return window ? window->isExposed() : gl && gl->isVisible();
+    }
+
+    bool redrawnAfterFirstFrame = false;
+};
 
 // The main form lays its three children out by edge attachments: the menu
 // bar along the top at its own height, the palette from the menu bar down
@@ -188,7 +227,7 @@ ZembrelApp::parseCommandLine(int argc, char** argv)
 void
 ZembrelApp::readResources()
 {
-    SoInput in;
+    SceneInput in;
     // The working directory and the toolkit's search folders come first,
     // then the program's data folders.
     SbBool found = in.openFile(resourceFileName, TRUE);
@@ -203,7 +242,7 @@ ZembrelApp::readResources()
                              "linkagesResourceFile.iv was not found\n");
         return;
     }
-    SoSeparator* scene = SoDB::readAll(&in);
+    SoSeparator* scene = in.readAll();
     in.closeFile();
     if (scene == nullptr) {
         std::fprintf(stderr, "ERROR in readResources \n");
@@ -242,12 +281,12 @@ ZembrelApp::readSceneFiles(int count, char** names)
             return nullptr;
         }
         searchFolderOf(name);
-        SoInput in;
+        SceneInput in;
         in.setFilePointer(file);
         ReadErrorWatch watch;
         SbBool ok;
         if (count == 1) {
-            scene = SoDB::readAll(&in);
+            scene = in.readAll();
             if (scene)
                 scene->ref();
             ok = scene != nullptr;
@@ -257,7 +296,7 @@ ZembrelApp::readSceneFiles(int count, char** names)
             ok = in.isValidFile();
             while (ok) {
                 SoNode* node = nullptr;
-                ok = SoDB::read(&in, node);
+                ok = in.readNode(node);
                 if (!ok || node == nullptr)
                     break;
                 scene->addChild(node);
@@ -316,10 +355,9 @@ SoQtExaminerViewer*
 ZembrelApp::buildViewer(QWidget* form, QWidget*)
 {
     // Wrapped so that the logo, an overlay graph, shows on GL visuals
-    // without overlay planes, and so that "Save picture..." can read back
-    // what it drew.
-    SoQtExaminerViewer* v = new PictureTaking<OverlayDrawing<SoQtExaminerViewer>>(
-        form, "viewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    // without overlay planes, and so that the first picture is not lost;
+    // and so that "Save picture..." can read back what it drew.
+    SoQtExaminerViewer* v = new PictureTaking<WorldViewer>(form);
     // The world has a light of its own.
     v->setHeadlight(FALSE);
     // A new user's first drag should move a piece, not the view.

@@ -131,6 +131,12 @@ class AcceleratorTextStyle : public QProxyStyle {
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
+    // The text shown for a key sequence, or empty.
+    QString shownFor(const QKeySequence& keys) const
+    {
+        return texts.value(keys.toString(QKeySequence::NativeText));
+    }
+
   private:
     QString withShownText(const QString& text) const
     {
@@ -222,6 +228,20 @@ ZembrelMenus::buildMenuBar(QWidget* form)
         }
     }
     return bar;
+}
+
+const char*
+ZembrelMenus::shownAcceleratorText(const QAction* action)
+{
+    static QByteArray shown;
+    shown.clear();
+    if (action) {
+        for (QWidget* w : action->associatedWidgets()) {
+            if (AcceleratorTextStyle* style = dynamic_cast<AcceleratorTextStyle*>(w->style()))
+                shown = style->shownFor(action->shortcut()).toLatin1();
+        }
+    }
+    return shown.constData();
 }
 
 ZembrelMenus::MenuRecord*

@@ -16,6 +16,7 @@
 //                  "High quality transparency" 14
 //   "Help" (15)    "Help..." 16
 
+class QAction;
 class QMenuBar;
 class QObject;
 class QWidget;
@@ -97,6 +98,10 @@ class ZembrelMenus {
     // The simple error dialog: the message and an OK button.
     static void showErrorDialog(QWidget* parent, const char* title, const char* line1,
                                 const char* line2);
+
+    // The accelerator text the menus show beside an item ("Alt+n"); empty
+    // for an item without one.
+    static const char* shownAcceleratorText(const QAction* action);
 
     // Closing the main window asks as Quit does.
     static void watchWindowClose(QWidget* topLevel);

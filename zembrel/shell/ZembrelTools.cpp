@@ -15,6 +15,7 @@
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoOneShotSensor.h>
 
 #include <QAction>
 #include <QEvent>
@@ -35,6 +36,8 @@ TraceRecorder* ZembrelTools::traces = nullptr;
 EditHistory* ZembrelTools::history = nullptr;
 bool ZembrelTools::tracing = false;
 QAction* ZembrelTools::traceAction = nullptr;
+SoOneShotSensor* ZembrelTools::editDone = nullptr;
+bool ZembrelTools::sceneJustReplaced = false;
 
 const char* const ZembrelTools::savePictureLabel = "Save picture...";
 const char* const ZembrelTools::undoLabel = "Undo";
@@ -212,6 +215,11 @@ ZembrelTools::install(WorldInfo* w, SoQtExaminerViewer* v, SoQtRenderArea* p, QM
     world->getRoot()->addChild(traces->getRoot());
     history = new EditHistory(world);
     world->setSceneReplacedCallback(sceneReplacedCB, nullptr);
+    // Edits the world reports end a step too, once the delay queue runs:
+    // the world reports some from inside a dragger's callbacks, where the
+    // pieces must not be written (writing takes their callbacks off).
+    editDone = new SoOneShotSensor(editCompletedCB, nullptr);
+    world->setEditCallback(worldEditCB, nullptr);
 
     if (viewer != nullptr && viewer->getGLWidget() != nullptr)
         viewer->getGLWidget()->installEventFilter(new ToolEvents(viewer->getGLWidget(), true));
@@ -252,8 +260,28 @@ ZembrelTools::addMenuItems(QMenuBar* bar)
 }
 
 void
+ZembrelTools::worldEditCB(void*, WorldInfo*)
+{
+    // A scene replaced (New, Open, a step read back) is reported as an
+    // edit right after it is replaced: it is none.
+    if (sceneJustReplaced) {
+        sceneJustReplaced = false;
+        return;
+    }
+    if (editDone != nullptr && !editDone->isScheduled())
+        editDone->schedule();
+}
+
+void
+ZembrelTools::editCompletedCB(void*, SoSensor*)
+{
+    endEdit();
+}
+
+void
 ZembrelTools::sceneReplacedCB(void*, WorldInfo*)
 {
+    sceneJustReplaced = true;
     if (history == nullptr || history->isRestoring())
         return;
     history->reset();

@@ -12,8 +12,9 @@
 //
 // Edits are found where they happen: a press in the viewer or the palette
 // may begin one and its release ends it (a drag of an axle, a piece, the
-// table or a sizing handle, a join, an unlock, a palette button), and the
-// Delete and Undelete commands bracket theirs with beginEdit and endEdit.
+// table or a sizing handle, a join, an unlock, a palette button), the
+// Delete and Undelete commands bracket theirs with beginEdit and endEdit,
+// and every edit the world reports ends one too.
 // The history keeps a step only when the scene, the deleted pieces or the
 // table changed, so a click that changes nothing is no step.
 //
@@ -27,7 +28,9 @@ class QAction;
 class QMenuBar;
 class QWidget;
 class SoQtExaminerViewer;
+class SoOneShotSensor;
 class SoQtRenderArea;
+class SoSensor;
 class TraceRecorder;
 class WorldInfo;
 
@@ -74,6 +77,8 @@ class ZembrelTools {
     friend class ToolEvents;
 
     static void sceneReplacedCB(void*, WorldInfo*);
+    static void worldEditCB(void*, WorldInfo*);
+    static void editCompletedCB(void*, SoSensor*);
     static void pictureFileSelectedCB();
     static void addMenuItems(QMenuBar* menuBar);
     // TRUE while a dragger of the viewer or the palette holds the mouse.
@@ -86,6 +91,8 @@ class ZembrelTools {
     static EditHistory* history;
     static bool tracing;
     static QAction* traceAction;
+    static SoOneShotSensor* editDone;
+    static bool sceneJustReplaced;
 };
 
 #endif

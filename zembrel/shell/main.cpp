@@ -1,7 +1,6 @@
 // zembrel: a construction kit for planar linkages.  Start-up only; the
 // steps live in ZembrelApp and the world in WorldInfo.
 
-#include "DataFile.h"
 #include "ButtonStrip.h"
 #include "DisplayCheck.h"
 #include "MotorClock.h"
@@ -20,14 +19,11 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <QMenuBar>
-#include <QTimer>
 #include <QWidget>
 
 int
 main(int argc, char** argv)
 {
-    DataFile::setInstalledDir(INV_INSTALLED_DATA_DIR);
-
     ZembrelApp::parseCommandLine(argc, argv);
 
     DisplayCheck::require(argv[0]);
@@ -74,8 +70,6 @@ main(int argc, char** argv)
     form->show();
     ZembrelMenus::watchWindowClose(topLevel);
     SoQt::show(topLevel);
-    // The first frame of a new GL window can stay black.
-    QTimer::singleShot(300, [] { ZembrelApp::viewer->scheduleRedraw(); });
     SoQt::mainLoop();
     return 0;
 }

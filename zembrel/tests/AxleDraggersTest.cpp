@@ -18,7 +18,14 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <Inventor/SbRotation.h>
+#include <Inventor/draggers/SoTranslate1Dragger.h>
+#include <Inventor/draggers/SoTranslate2Dragger.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -320,4 +327,128 @@ TEST_F(AxleDraggersTest, MotionMatrixFollowsTranslationAfterTheMatrixWasSetDirec
     }
     leg->unref();
     shaft->unref();
+}
+
+namespace {
+
+// One change made to a dragger: a new translation, a new motion matrix
+// (one that only translates, or one that also turns), limits, or a drag
+// beginning or ending.
+struct DraggerChange {
+    enum Kind { translation, matrix, turningMatrix, limits, active } kind;
+    SbVec3f value;
+};
+
+// A long, fixed sequence of changes whose values include both zeros, tiny
+// and huge numbers, so that the signs of zero and every rounding show.
+std::vector<DraggerChange>
+draggerChanges()
+{
+    const float special[] = {0.0f, -0.0f, 1.5f, -2.25f, 3.0e-8f, -7.0f, 1.0e20f, -1.0e-40f};
+    std::vector<DraggerChange> changes;
+    unsigned seed = 7;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    auto value = [&]() {
+        const unsigned pick = next() % 10;
+        return pick < 8 ? special[pick] : static_cast<float>(next() % 65536) / 4096.0f - 8.0f;
+    };
+    for (int i = 0; i < 3000; i++) {
+        const unsigned kind = next() % 40;
+        DraggerChange c;
+        c.kind = kind < 24   ? DraggerChange::translation
+                 : kind < 36 ? DraggerChange::matrix
+                 : kind < 37 ? DraggerChange::turningMatrix
+                 : kind < 38 ? DraggerChange::limits
+                             : DraggerChange::active;
+        c.value = SbVec3f(value(), value(), value());
+        changes.push_back(c);
+    }
+    return changes;
+}
+
+// Limits that hold the translation within -1 and 1, or the toolkit's
+// defaults, which leave it free.
+void
+setLimits(SoTranslate2Dragger* d, bool hold)
+{
+    d->minTranslation = hold ? SbVec2f(-1, -1) : SbVec2f(1, 1);
+    d->maxTranslation = hold ? SbVec2f(1, 1) : SbVec2f(0, 0);
+}
+
+void
+setLimits(SoTranslate1Dragger* d, bool hold)
+{
+    d->minTranslation = hold ? -1.0f : 1.0f;
+    d->maxTranslation = hold ? 1.0f : 0.0f;
+}
+
+template <class Dragger>
+void
+apply(Dragger* d, const DraggerChange& c, bool& holding)
+{
+    SoDragger* base = d;
+    switch (c.kind) {
+    case DraggerChange::translation:
+        d->translation = c.value;
+        break;
+    case DraggerChange::matrix: {
+        SbMatrix m;
+        m.setTranslate(c.value);
+        base->setMotionMatrix(m);
+        break;
+    }
+    case DraggerChange::turningMatrix: {
+        SbMatrix m;
+        m.setTransform(c.value, SbRotation(SbVec3f(0, 0, 1), 0.5f), SbVec3f(1, 1, 1));
+        base->setMotionMatrix(m);
+        break;
+    }
+    case DraggerChange::limits:
+        holding = !holding;
+        setLimits(d, holding);
+        break;
+    case DraggerChange::active:
+        d->isActive = !d->isActive.getValue();
+        break;
+    }
+}
+
+template <class Axled, class Plain>
+void
+expectSameAsToolkit(const char* what)
+{
+    SCOPED_TRACE(what);
+    Axled* axled = new Axled;
+    Plain* plain = new Plain;
+    axled->ref();
+    plain->ref();
+    bool axledHolding = false, plainHolding = false;
+    int step = 0;
+    for (const DraggerChange& c : draggerChanges()) {
+        apply(axled, c, axledHolding);
+        apply(plain, c, plainHolding);
+        step++;
+        const SbMatrix& a = axled->getMotionMatrix();
+        const SbMatrix& p = plain->getMotionMatrix();
+        const SbVec3f at = axled->translation.getValue();
+        const SbVec3f pt = plain->translation.getValue();
+        ASSERT_EQ(std::memcmp(&a, &p, sizeof a), 0) << "matrix after change " << step;
+        ASSERT_EQ(std::memcmp(&at, &pt, sizeof at), 0) << "translation after change " << step;
+    }
+    plain->unref();
+    axled->unref();
+}
+
+} // namespace
+
+// The shaft and the leg derive the matrices of plain translations
+// themselves; what they make of every translation, matrix, limit and drag
+// is what the toolkit's own draggers make of it, bit for bit.
+TEST_F(AxleDraggersTest, ShaftAndLegMatchTheToolkitsDraggersBitForBit)
+{
+    expectSameAsToolkit<AxleShaft, SoTranslate2Dragger>("shaft");
+    expectSameAsToolkit<AxleLeg, SoTranslate1Dragger>("leg");
 }

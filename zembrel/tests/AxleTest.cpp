@@ -639,20 +639,21 @@ TEST_F(AxleTest, ValuesThatAreNotFiniteNeverJoinOrUnlock)
 struct BadFileCase {
     const char* name;
     const char* text;
+    bool jointLeft;   // whether cutting the loop leaves axles joined
 };
 
 TEST_F(AxleTest, LeadersWrittenInALoopAreCutOnReading)
 {
     const BadFileCase cases[] = {
-        {"itself", "#Inventor V2.1 ascii\nSeparator { DEF A Axle { leadingAxle USE A } }\n"},
+        {"itself", "#Inventor V2.1 ascii\nSeparator { DEF A Axle { leadingAxle USE A } }\n", false},
         {"two", "#Inventor V2.1 ascii\nSeparator {\n"
                 "  DEF A Axle { origin 0 0 0 leadingAxle DEF B Axle { origin 1 0 1 leadingAxle USE A } }\n"
-                "  USE B }\n"},
+                "  USE B }\n", true},
         {"three", "#Inventor V2.1 ascii\nSeparator {\n"
                   "  DEF A Axle { leadingAxle DEF B Axle { leadingAxle DEF C Axle {\n"
                   "      origin 0 0 2 leadingAxle USE A } } }\n"
-                  "  USE B USE C }\n"},
-        {"not an axle", "#Inventor V2.1 ascii\nSeparator { Axle { leadingAxle Cube { } } }\n"},
+                  "  USE B USE C }\n", true},
+        {"not an axle", "#Inventor V2.1 ascii\nSeparator { Axle { leadingAxle Cube { } } }\n", false},
     };
     for (const BadFileCase& c : cases) {
         testing::internal::CaptureStderr();
@@ -678,9 +679,25 @@ TEST_F(AxleTest, LeadersWrittenInALoopAreCutOnReading)
             EXPECT_EQ(a, nullptr) << c.name;
             static_cast<Axle*>(n)->adjustShaftZMinMax(Axle::upTheChain, Axle::evenIfUnmoved);
         }
-        // The scene still works: the first axle can be moved and the
-        // others that remain joined follow it.
-        static_cast<Axle*>(axles[0])->origin = SbVec3f(7, 7, 0);
+        // The scene still works: where a joint is left, its free leader
+        // moves and its followers come along in the plane.
+        Axle* leader = nullptr;
+        for (SoNode* n : axles) {
+            Axle* a = static_cast<Axle*>(n);
+            if (a->getLeader() == nullptr && a->getRecursiveFollowersList()->getLength() > 0)
+                leader = a;
+        }
+        ASSERT_EQ(leader != nullptr, c.jointLeft) << c.name;
+        if (leader == nullptr)
+            continue;
+        leader->origin = SbVec3f(7, 7, leader->origin.getValue()[2]);
+        linktest::processSensors();
+        const SbPList* followers = leader->getRecursiveFollowersList();
+        for (int i = 0; i < followers->getLength(); i++) {
+            const SbVec3f p = static_cast<Axle*>((*followers)[i])->origin.getValue();
+            EXPECT_FLOAT_EQ(p[0], 7.0f) << c.name << " follower " << i;
+            EXPECT_FLOAT_EQ(p[1], 7.0f) << c.name << " follower " << i;
+        }
     }
 }
 

@@ -59,6 +59,8 @@ class CountingPiece : public MechPiece {
             axleList->append(p);
         return axleList;
     }
+    // Whether the kit's connections stand (the toolkit's own flag).
+    bool connectionsAreUp() const { return connectionsSetUp; }
     std::vector<MechPiece*> owned;
     int zCalls = 0, worldCalls = 0, undoCalls = 0;
 
@@ -328,6 +330,16 @@ TEST_F(MechPieceTest, ConstructionLeavesCachingOffAndConnectionsUp)
     EXPECT_EQ(top->pickCulling.getValue(), SoSeparator::OFF);
     EXPECT_EQ(p->getAxlePtrs()->getLength(), 0);
     p->unref();
+
+    // A piece adds nothing to the base's construction here, so what it
+    // finds afterwards is what the base left.
+    CountingPiece* piece = held(new CountingPiece);
+    EXPECT_TRUE(piece->connectionsAreUp());
+    piece->setUpConnections(FALSE);
+    EXPECT_FALSE(piece->connectionsAreUp());
+    piece->setUpConnections(TRUE);
+    EXPECT_TRUE(piece->connectionsAreUp());
+    piece->unref();
 }
 
 std::string

@@ -12,7 +12,9 @@
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +139,7 @@ TEST_F(PointerBadInputTest, PiecesThatLostTheirAxlesOrArrowsStayWhole)
     }
 }
 
-TEST_F(PointerBadInputTest, EmptyAxlePartsInAFileAreAReadErrorNotACrash)
+TEST_F(PointerBadInputTest, EmptyAxlePartsInAFileAreAReadError)
 {
     const char* scenes[] = {
         "Wheel { originAxle NULL }",
@@ -148,27 +150,32 @@ TEST_F(PointerBadInputTest, EmptyAxlePartsInAFileAreAReadErrorNotACrash)
     for (const char* scene : scenes) {
         SoSeparator* root =
             linktest::readScene(std::string("#Inventor V2.1 ascii\n") + scene + "\n");
-        if (root) {
-            exercise(root, scene);
+        EXPECT_EQ(root, nullptr) << scene;
+        if (root)
             root->unref();
-        }
     }
 }
 
-TEST_F(PointerBadInputTest, PartOfTheWrongKindIsAReadErrorNotACrash)
+TEST_F(PointerBadInputTest, APartOfTheWrongKindInAFileIsDroppedAndThePieceStaysFinite)
 {
-    const char* scenes[] = {
-        "Wheel { originAxle Cube {} }",
-        "Arrow { sizingDragger Sphere {} }",
-        "Bell { arrow1 Wheel {} }",
+    struct {
+        const char* scene;
+        const char* part;
+        SoType wrong;
+    } cases[] = {
+        {"Wheel { originAxle Cube {} }", "originAxle", SoCube::getClassTypeId()},
+        {"Arrow { sizingDragger Sphere {} }", "sizingDragger", SoSphere::getClassTypeId()},
+        {"Bell { arrow1 Wheel {} }", "arrow1", Wheel::getClassTypeId()},
     };
-    for (const char* scene : scenes) {
+    for (auto& c : cases) {
         SoSeparator* root =
-            linktest::readScene(std::string("#Inventor V2.1 ascii\n") + scene + "\n");
-        if (root) {
-            expectFinite(root, scene);
-            root->unref();
-        }
+            linktest::readScene(std::string("#Inventor V2.1 ascii\n") + c.scene + "\n");
+        ASSERT_NE(root, nullptr) << c.scene;
+        // The part is empty or made anew; never the node of the wrong kind.
+        SoNode* part = linktest::partNode(root->getChild(0), c.part);
+        EXPECT_FALSE(part != nullptr && part->isOfType(c.wrong)) << c.scene;
+        exercise(root, c.scene);
+        root->unref();
     }
 }
 

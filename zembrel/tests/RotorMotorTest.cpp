@@ -119,7 +119,7 @@ TEST_F(RotorMotorTest, StoppedAndStartedAgainItGoesOnFromWhereItStood)
     EXPECT_NEAR(angle(), stood + 0.75f, 1e-4f);
 }
 
-TEST_F(RotorMotorTest, AMotorWrittenWhileRunningIsOffAfterTheWriteAndStandsAtItsAngle)
+TEST_F(RotorMotorTest, AMotorWrittenWhileRunningIsOffAfterTheWriteButItsFileRuns)
 {
     press();
     run(1);
@@ -130,9 +130,21 @@ TEST_F(RotorMotorTest, AMotorWrittenWhileRunningIsOffAfterTheWriteAndStandsAtIts
     run(2);
     EXPECT_NEAR(angle(), 1, 1e-4f);
     // Field values only: no engines, no clock.
-    for (const char* internal : {"Gate", "ElapsedTime", "realTime", "ZAngleFromRotation", "="})
+    // The button's state is not written either: it takes `on` when read.
+    for (const char* internal :
+         {"Gate", "ElapsedTime", "realTime", "ZAngleFromRotation", "=", "isOn"})
         EXPECT_EQ(file.find(internal), std::string::npos) << internal << " in\n" << file;
     EXPECT_NE(file.find("zRotation 1"), std::string::npos) << file;
+    // The file says it ran: opened, it runs.  In the program its field
+    // keeps its own value.
+    EXPECT_NE(file.find("on TRUE"), std::string::npos) << file;
+    EXPECT_FALSE(motor->on.getValue());
+    SoSeparator* read = linktest::readScene(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(static_cast<RotorMotor*>(read->getChild(0))->isRunning());
+    read->unref();
+    // Written standing, it says so.
+    EXPECT_EQ(linktest::writeScene(scene).find("on TRUE"), std::string::npos);
 }
 
 TEST_F(RotorMotorTest, AMotorReadFromAFileGoesOnFromItsAxlesAngleAndRunsWhenOn)

@@ -484,6 +484,38 @@ listHas(SbPList* list, void* item)
 // A follower written before its leader: the leader first appears inside
 // the follower's leadingAxle field and is a piece of the scene further on.
 // Both orders of the file must come out linked the same way.
+// A long chain read at once: every axle joins its top leader's list, in
+// the order of the world's list, and the top leader's shaft reaches
+// through every plane of the chain.
+TEST_F(WorldInfoTest, EveryAxleOfAChainReadAtOnceIsTheTopLeadersFollower)
+{
+    const int n = 60;
+    std::string text = "#Inventor V2.1 ascii\nSeparator {\n DEF c0 Axle { origin 0 1 0 }\n";
+    for (int i = 1; i < n; i++)
+        text += " DEF c" + std::to_string(i) + " Axle { origin 0 1 " + std::to_string(i * 0.05) +
+                " leadingAxle USE c" + std::to_string(i - 1) + " }\n";
+    text += "}\n";
+    SoSeparator* scene = readText(text);
+    ASSERT_NE(scene, nullptr);
+    world->setScene(scene);
+
+    Axle* top = namedAxle("c0");
+    ASSERT_NE(top, nullptr);
+    SbPList* followers = top->getRecursiveFollowersList();
+    ASSERT_EQ(followers->getLength(), n - 1);
+    for (int i = 1; i < n; i++) {
+        Axle* a = namedAxle(("c" + std::to_string(i)).c_str());
+        EXPECT_EQ((*followers)[i - 1], a);
+        EXPECT_EQ(a->getRecursiveFollowersList()->getLength(), 0);
+        EXPECT_EQ(a->getLeader(), namedAxle(("c" + std::to_string(i - 1)).c_str()));
+    }
+    const float reach = top->shaftZDepth.getValue();
+    AxleShaft* shaft = (AxleShaft*)linktest::partNode(top, "shaft");
+    ASSERT_NE(shaft, nullptr);
+    EXPECT_NEAR(shaft->zMin.getValue(), -reach, 1e-4f);
+    EXPECT_NEAR(shaft->zMax.getValue(), (n - 1) * 0.05f + reach, 1e-4f);
+}
+
 TEST_F(WorldInfoTest, FollowersWrittenBeforeOrAfterTheirLeadersAreLinked)
 {
     const std::string leaderFirst =
@@ -610,6 +642,30 @@ TEST_F(WorldInfoTest, DeletingALeaderHandsItsFollowersOnAndDropsItsAxles)
     ASSERT_GE(world->findAxle(b), 0);
     EXPECT_EQ(world->getAxleOwner(world->findAxle(b)), b);
     EXPECT_EQ(world->getNumAxles(), 3);
+}
+
+// Every completed edit passes the world's one edit callback.
+TEST_F(WorldInfoTest, EveryEditCompletedReachesTheEditCallback)
+{
+    int edits = 0;
+    world->setEditCallback([](void* count, WorldInfo*) { ++*static_cast<int*>(count); }, &edits);
+    world->addNewAxle();
+    EXPECT_EQ(edits, 1);
+    Axle* axle = static_cast<Axle*>(world->getCurrentPiece());
+    world->deleteCurrentPiece();
+    EXPECT_EQ(edits, 2);
+    world->deleteCurrentPiece();   // no longer in the scene: no edit
+    EXPECT_EQ(edits, 2);
+    world->undeletePiece();
+    EXPECT_EQ(edits, 3);
+    // An axle dragged and let go.
+    AxleDragDriver mouse(world->getScene());
+    const SbVec3f at = axle->origin.getValue();
+    ASSERT_TRUE(mouse.drag(AxleDragDriver::pixelOf(at[0], at[1]), AxleDragDriver::pixelOf(2, 3)));
+    EXPECT_EQ(edits, 4);
+    world->setScene(nullptr);
+    EXPECT_EQ(edits, 5);
+    world->setEditCallback(nullptr, nullptr);
 }
 
 TEST_F(WorldInfoTest, ANewAxleLiesInTheActivePlaneAndIsCurrent)

@@ -1,11 +1,13 @@
 // Start-up helpers without a window: the command line, the resource file
 // and the scene files, with the exact messages a user sees.
 
+#include "Axle.h"
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/fields/SoSFNode.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/lists/SbStringList.h>
 #include <Inventor/misc/SoChildList.h>
@@ -152,6 +154,31 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     const std::string good = write("good.iv", "#Inventor V2.1 ascii\nCube {}\n");
     const std::string bad = write("bad.iv", "#Inventor V2.1 ascii\nCube { width }\n");
     const std::string notInventor = write("text.iv", "just some words\n");
+    // The binary header and a body of noise: the toolkit reads it as an
+    // empty scene, complaining as it goes.
+    std::string noise = "#Inventor V2.1 binary\n";
+    unsigned int seed = 12345;
+    for (int i = 0; i < 2000; i++) {
+        seed = seed * 1103515245u + 12345u;
+        noise += char(seed >> 16);
+    }
+    const std::string brokenBinary = write("broken.iv", noise);
+    // A binary scene whose colour list claims 2^31 - 1 values in a file of
+    // 88 bytes: the toolkit alone would try to size the list for ever.
+    const std::string hostile = write("count.iv", std::string(
+        "#Inventor V2.1 binary  \n"
+        "\0\0\0\x09" "BaseColor\0\0\0" "\0\0\0\0" "\0\0\0\x01"
+        "\0\0\0\x03" "rgb\0" "\x7f\xff\xff\xff"
+        "\x3f\x80\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x3f\x80\0\0" "\0\0\0\0"
+        "\0\0\0\0", 88));
+    // A piece whose part is of a type nobody knows: read in part, it must
+    // not set up its connections.
+    const std::string misspelt = write("misspelt.iv",
+        "#Inventor V2.1 ascii\nSeparator { Wheel { offsetAngleRotator Rotation { }\n"
+        "  rotatorRing RotateDiskDragger { } sizingRing Scale2UniformDragger { } } Cube { } }\n");
+    // A piece used inside its own body in a file that ends there.
+    const std::string selfUse = write("self.iv",
+        "#Inventor V2.1 ascii\nDEF c Axle { bogus Arrow { originAxle Axle { leadingAxle USE c }\n");
     const std::string missing = dir + "/missing.iv";
     // unreadable: a file that exists could not be read (so a Save must
     // not write over it); a missing file is simply new.
@@ -168,6 +195,12 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
         {{missing, good}, "Error opening file " + missing + "\n", false},
         {{good, bad}, "Error reading file " + bad + "\n", true},
         {{notInventor, good}, "Error reading file " + notInventor + "\n", true},
+        {{brokenBinary}, "Error reading file " + brokenBinary + "\n", true},
+        {{good, brokenBinary}, "Error reading file " + brokenBinary + "\n", true},
+        {{hostile}, "Error reading file " + hostile + "\n", true},
+        {{misspelt}, "Error reading file " + misspelt + "\n", true},
+        {{selfUse}, "Error reading file " + selfUse + "\n", true},
+        {{good, hostile}, "Error reading file " + hostile + "\n", true},
     };
     for (Case& c : cases) {
         SoSeparator* scene = nullptr;
@@ -183,6 +216,24 @@ TEST_F(ZembrelAppTest, FailuresGiveTheirMessageAndNoScene)
     read({good}, scene);
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(ZembrelApp::lastReadUnreadable);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, APartNamedAsAListEntryItIsNotIsIgnored)
+{
+    const std::string listEntry =
+        write("list.iv", "#Inventor V2.1 ascii\nArrow { originAxle[ Axle { origin 5 5 0 } }\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({listEntry}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getNumChildren(), 1);
+    // The arrow keeps an axle of its own, not the one so named.
+    SoField* part = scene->getChild(0)->getField("originAxle");
+    ASSERT_NE(part, nullptr);
+    SoNode* axle = static_cast<SoSFNode*>(part)->getValue();
+    ASSERT_NE(axle, nullptr);
+    ASSERT_TRUE(axle->isOfType(Axle::getClassTypeId()));
+    EXPECT_NE(static_cast<Axle*>(axle)->origin.getValue(), SbVec3f(5, 5, 0));
     scene->unref();
 }
 
@@ -210,6 +261,17 @@ TEST_F(ZembrelAppTest, OneFileIsReadWhole)
     ASSERT_EQ(scene->getNumChildren(), 2);
     EXPECT_TRUE(scene->getChild(1)->isOfType(SoSphere::getClassTypeId()));
     EXPECT_EQ(scene->getRefCount(), 1);
+    scene->unref();
+}
+
+TEST_F(ZembrelAppTest, ABinaryFileWithNoNodesIsAnEmptySceneNotAnError)
+{
+    const std::string empty = write("empty.iv", "#Inventor V2.1 binary\n");
+    SoSeparator* scene = nullptr;
+    EXPECT_EQ(read({empty}, scene), "Reading file(s)...\n");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getNumChildren(), 0);
+    EXPECT_FALSE(ZembrelApp::lastReadUnreadable);
     scene->unref();
 }
 

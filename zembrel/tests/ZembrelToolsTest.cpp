@@ -167,8 +167,10 @@ TEST_F(ZembrelToolsTest, NewAndOpenForgetTheHistoryTheLinesAndTheMarks)
     ZembrelTools::endEdit();
     ASSERT_TRUE(history->canUndo());
 
-    // New, as its menu command makes it.
+    // New, as its menu command makes it: no edit to undo, also once the
+    // delay queue has run.
     ZembrelMenus::newScene();
+    linktest::processSensors();
     EXPECT_EQ(traces->getNumTraces(), 0);
     EXPECT_FALSE(history->canUndo());
 
@@ -183,9 +185,26 @@ TEST_F(ZembrelToolsTest, NewAndOpenForgetTheHistoryTheLinesAndTheMarks)
     testing::internal::CaptureStderr();
     world->setScene(ZembrelApp::readSceneFiles(1, names));
     testing::internal::GetCapturedStderr();
+    linktest::processSensors();
     EXPECT_EQ(traces->getNumTraces(), 0);
     EXPECT_FALSE(history->canUndo());
     EXPECT_FALSE(history->canRedo());
+}
+
+TEST_F(ZembrelToolsTest, AnEditTheWorldReportsIsAStepOnceTheDelayQueueRuns)
+{
+    EditHistory* history = ZembrelTools::getHistory();
+    const std::string before = linktest::writeScene(world->getScene());
+    world->setCurrentPiece(crank());
+    world->deleteCurrentPiece();
+    EXPECT_FALSE(history->canUndo());
+    linktest::processSensors();
+    ASSERT_TRUE(history->canUndo());
+    ZembrelTools::undo();
+    linktest::processSensors();
+    EXPECT_EQ(linktest::writeScene(world->getScene()), before);
+    // Reading the step back was no edit: it can be redone.
+    EXPECT_TRUE(history->canRedo());
 }
 
 } // namespace

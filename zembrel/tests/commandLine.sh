@@ -86,5 +86,11 @@ status=$?
 [[ $status -eq 1 ]] || fail "no display: status $status, not 1"
 [[ $(cat "$work/err") == "$prog: no display to open a window on (DISPLAY is not set)" ]] ||
     fail "no display: $(cat "$work/err")"
+# A display named where no X server runs: the same, not Qt's abort.
+(cd "$src" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:59999 "$prog" -q) >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "no X server: status $status, not 1"
+[[ $(cat "$work/err") == "$prog: no display to open a window on (cannot connect to :59999)" ]] ||
+    fail "no X server: $(cat "$work/err")"
 
 exit $failed
