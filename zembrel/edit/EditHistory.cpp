@@ -8,6 +8,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 #include <map>
 
@@ -78,10 +79,44 @@ EditHistory::Step::sameWorldAs(const Step& o) const
 EditHistory::EditHistory(WorldInfo* w, int most)
     : world(w), maxSteps(most > 0 ? size_t(most) : 1), current(0), restoring(false), nextId(0)
 {
+    // At once, inside the change: a press may come before the delay queue
+    // runs again.
+    sceneSensor = new SoNodeSensor(changedCB, this);
+    sceneSensor->setPriority(0);
+    tableSensor = new SoNodeSensor(changedCB, this);
+    tableSensor->setPriority(0);
     reset();
 }
 
-EditHistory::~EditHistory() {}
+EditHistory::~EditHistory()
+{
+    delete sceneSensor;
+    delete tableSensor;
+}
+
+void
+EditHistory::changedCB(void* history, SoSensor*)
+{
+    EditHistory* h = static_cast<EditHistory*>(history);
+    // Writing takes the pieces' connections down and up again: no change.
+    if (!h->writing)
+        h->changed = true;
+}
+
+void
+EditHistory::watch()
+{
+    if (sceneSensor->getAttachedNode() != world->getScene()) {
+        sceneSensor->detach();
+        if (world->getScene() != nullptr)
+            sceneSensor->attach(world->getScene());
+    }
+    if (tableSensor->getAttachedNode() != world->getTableTop()) {
+        tableSensor->detach();
+        if (world->getTableTop() != nullptr)
+            tableSensor->attach(world->getTableTop());
+    }
+}
 
 void
 EditHistory::reset()
@@ -95,7 +130,8 @@ EditHistory::reset()
 void
 EditHistory::beginEdit()
 {
-    if (restoring)
+    watch();
+    if (restoring || !changed)
         return;
     Step now = snapshot();
     if (!now.sameWorldAs(steps[current]))
@@ -174,11 +210,15 @@ EditHistory::pieceWithId(int id) const
 EditHistory::Step
 EditHistory::snapshot()
 {
+    watch();
     Step step;
+    writing = true;
     step.scene = SceneText::write(world->getScene(), SceneText::buttonsAtRest);
     SoSeparator* deleted = groupOfDeleted(world->getDeletedPieces());
     step.deleted = SceneText::write(deleted, SceneText::buttonsAtRest);
     deleted->unref();
+    writing = false;
+    changed = false;
 
     TableTop* table = world->getTableTop();
     step.hasTable = table != nullptr;
@@ -264,6 +304,9 @@ EditHistory::restore(const Step& step)
 
     scene->unref();
     deleted->unref();
+    // The world is the step now, as it would be written.
+    watch();
+    changed = false;
     return true;
 }
 

@@ -20,7 +20,9 @@
 // from, so a drag is one step however long it runs, and a click that
 // changes nothing is none.  beginEdit() first brings the current step up
 // to date with changes that were no edit (a running motor turns the
-// mechanism), so Undo gives back the world as it was when the edit began.
+// mechanism), so Undo gives back the world as it was when the edit began;
+// it writes the world only when the scene or the table has changed since
+// the last step was written (writing a large scene takes a while).
 //
 // Reading a step makes new pieces.  So that what the program keeps about
 // pieces outside the scene (traced axles, motors left running) can find
@@ -37,6 +39,8 @@
 
 class MechPiece;
 class SoNode;
+class SoNodeSensor;
+class SoSensor;
 class WorldInfo;
 
 class EditHistory {
@@ -103,11 +107,19 @@ class EditHistory {
     bool restore(const Step& step);
     void restoreTable(const TableState& table);
 
+    // Watching the scene and the table for changes since the last write.
+    void watch();
+    static void changedCB(void* history, SoSensor*);
+
     WorldInfo* world;
     const size_t maxSteps;
     std::deque<Step> steps;
     size_t current;
     bool restoring;
+    bool writing = false;
+    bool changed = true;
+    SoNodeSensor* sceneSensor;
+    SoNodeSensor* tableSensor;
 
     // The pieces that have numbers, referenced so that a freed piece's
     // address cannot come back with its number, and their numbers.
