@@ -126,8 +126,8 @@ wander(Mechanism& m)
     for (int i = 0; i < 3; i++) {
         const float angle = 0.05f * ticks + 2.1f * i;
         const float radius = 0.5f + 0.0005f * ticks;
-        m.wanderers[i]->origin = SbVec3f(6 + 3 * i + radius * std::cos(angle),
-                                         2 + radius * std::sin(angle), 0);
+        m.wanderers[i]->origin =
+            SbVec3f(6 + 3 * i + radius * std::cos(angle), 2 + radius * std::sin(angle), 0);
     }
 }
 
@@ -202,8 +202,7 @@ median(std::vector<double> v)
 // Blocks of frames without and with the traces in turn, so that both see
 // the same moments of a shared machine: the median frame time of each.
 void
-compare(Mechanism& m, int frames, const std::function<void()>& draw, double& plain,
-        double& traced)
+compare(Mechanism& m, int frames, const std::function<void()>& draw, double& plain, double& traced)
 {
     const int block = 25;
     std::vector<double> without, with;
@@ -223,7 +222,7 @@ report(const char* what, double plain, double traced)
                 1 / plain, 1 / traced, (plain / traced - 1) * 100);
 }
 
-} // namespace
+}  // namespace
 
 int
 main(int argc, char** argv)
@@ -241,8 +240,7 @@ main(int argc, char** argv)
         std::fprintf(stderr, "bench_traces: no resource file, pieces without geometry\n");
     Mechanism m;
     if (!build(m)) {
-        std::fprintf(stderr, "bench_traces: cannot read %s (run from the top folder)\n",
-                     sceneFile);
+        std::fprintf(stderr, "bench_traces: cannot read %s (run from the top folder)\n", sceneFile);
         return 1;
     }
 
@@ -289,11 +287,12 @@ main(int argc, char** argv)
     counter->setCallback(countRenderCB, &rendered);
     m.world->getRoot()->addChild(counter);
     const int drawn = std::max(10, frames / 4);
+    const std::function<void()> drawnByTheViewer = [] {};
     for (const Case& c : cases) {
         markAndFill(m, c.axles);
         rendered = 0;
         const long ticksBefore = ticks;
-        compare(m, drawn, [] {}, plain, traced);
+        compare(m, drawn, drawnByTheViewer, plain, traced);
         char what[80];
         std::snprintf(what, sizeof what, "%s, in the viewer", c.name);
         report(what, plain, traced);

@@ -59,14 +59,14 @@ setIfDifferent(T& field, const decltype(field.getValue())& value)
         field.setValue(value);
 }
 
-} // namespace
+}  // namespace
 
 bool
 EditHistory::TableState::operator==(const TableState& o) const
 {
     return left == o.left && right == o.right && near == o.near && far == o.far &&
-           bottom == o.bottom && top == o.top &&
-           smallestBoxMin == o.smallestBoxMin && smallestBoxMax == o.smallestBoxMax;
+           bottom == o.bottom && top == o.top && smallestBoxMin == o.smallestBoxMin &&
+           smallestBoxMax == o.smallestBoxMax;
 }
 
 bool

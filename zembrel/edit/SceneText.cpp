@@ -41,7 +41,7 @@ isOnField(SoNode* button)
 {
     SoField* f = button->getField("isOn");
     return f != nullptr && f->isOfType(SoSFBool::getClassTypeId()) ? static_cast<SoSFBool*>(f)
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 // The on/off buttons below a node (inside the pieces' kits), in the order
@@ -110,7 +110,7 @@ putAtRest(const SoNodeList& buttons)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace SceneText {
 
@@ -174,4 +174,4 @@ setButtonStates(SoNode* node, const std::vector<bool>& states)
     setStates(buttons, states);
 }
 
-} // namespace SceneText
+}  // namespace SceneText

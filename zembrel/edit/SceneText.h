@@ -41,6 +41,6 @@ SoSeparator* read(const std::string& text);
 std::vector<bool> buttonStates(SoNode* node);
 void setButtonStates(SoNode* node, const std::vector<bool>& states);
 
-} // namespace SceneText
+}  // namespace SceneText
 
 #endif

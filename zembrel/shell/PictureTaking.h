@@ -29,10 +29,8 @@ class PictureTaking : public Base, public PictureSource {
 
   public:
     template <class... Args>
-    explicit PictureTaking(Args&&... args)
-        : inherited(std::forward<Args>(args)...)
-    {
-    }
+    explicit PictureTaking(Args&&... args) : inherited(std::forward<Args>(args)...)
+    {}
 
     QImage takePicture() override
     {

@@ -201,7 +201,7 @@ axleOfTag(EditHistory* history, long tag)
     return index < axles->getLength() ? static_cast<Axle*>((*axles)[index]) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void
 ZembrelTools::install(WorldInfo* w, SoQtExaminerViewer* v, SoQtRenderArea* p, QMenuBar* menuBar)
@@ -395,8 +395,8 @@ ZembrelTools::writePicture(const char* path)
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const std::string text = std::string("Error creating file: ") + path;
-        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog",
-                                      text.c_str(), nullptr);
+        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog", text.c_str(),
+                                      nullptr);
         return false;
     }
     PictureSource* source = dynamic_cast<PictureSource*>(viewer);
@@ -405,8 +405,8 @@ ZembrelTools::writePicture(const char* path)
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         const std::string text = std::string("Error writing file: ") + path;
-        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog",
-                                      text.c_str(), nullptr);
+        ZembrelMenus::showErrorDialog(ZembrelApp::mainForm, "File Write Error Dialog", text.c_str(),
+                                      nullptr);
         return false;
     }
     return true;

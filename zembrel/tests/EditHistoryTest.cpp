@@ -28,8 +28,7 @@ namespace {
 
 void
 silent(int)
-{
-}
+{}
 
 // A world with a wheel, an arrow and two free axles A at (3, 2) and B at
 // (2, 2), and a history that starts from it.  Undo and Redo make new
@@ -138,8 +137,7 @@ TEST_F(EditHistoryTest, EachKindOfEditUndoneSavesAsBeforeItAndRedoneAsAfterIt)
              t.world->deleteCurrentPiece();
          },
          [](Bench& t) { t.world->undeletePiece(); }},
-        {"drag an axle", nullptr,
-         [](Bench& t) { t.drag(SbVec3f(3, 2, 0), SbVec3f(3.5f, 3, 0)); }},
+        {"drag an axle", nullptr, [](Bench& t) { t.drag(SbVec3f(3, 2, 0), SbVec3f(3.5f, 3, 0)); }},
         {"join", nullptr, [](Bench& t) { t.drag(SbVec3f(2, 2, 0), SbVec3f(2.9f, 2, 0)); }},
         {"unlock", [](Bench& t) { t.b()->follow(t.a(), Axle::followIfNew); },
          [](Bench& t) { t.pullPin(t.b()); }},
@@ -204,7 +202,8 @@ TEST_F(EditHistoryTest, ADragIsOneStepAndAClickThatChangesNothingIsNone)
     Bench t;
     EXPECT_TRUE(t.edit([&] {
         AxleDragDriver driver(t.world->getScene());
-        driver.drag(AxleDragDriver::pixelOf(3, 2), AxleDragDriver::pixelOf(4, 0), [] {}, 12);
+        driver.drag(
+            AxleDragDriver::pixelOf(3, 2), AxleDragDriver::pixelOf(4, 0), [] {}, 12);
     }));
     EXPECT_EQ(t.history->getNumUndoSteps(), 1);
     EXPECT_FALSE(t.edit([&] { t.drag(SbVec3f(-4, -4, 0), SbVec3f(-4, -4, 0)); }));
@@ -380,4 +379,4 @@ TEST_F(EditHistoryTest, NodesUsedTwiceAreReadBackToBeWrittenAsTheyWere)
     }
 }
 
-} // namespace
+}  // namespace

@@ -172,7 +172,8 @@ pixelOf(const SbVec3f& point)
 void
 mouse(QEvent::Type type, const QPoint& at, QWidget* widget = glWidget())
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(at),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                       Qt::NoModifier);
@@ -476,4 +477,4 @@ TEST_F(ToolsWindowTest, AWrongJoinMadeWithTheMouseIsUndoneAndRedone)
     EXPECT_EQ(f.coupler->getStrut2()->getEndPointAxle()->getLeader(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -124,4 +124,4 @@ TEST(TracePath, TheOldestGoFirstStripsAndAll)
     EXPECT_EQ(path.numStrips(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -112,8 +112,8 @@ TEST_F(TraceRecorderTest, ATraceKeepsTheLastMaxPointsPositions)
     ASSERT_EQ(recorder->getNumPoints(0), TraceRecorder::maxPoints);
     // Positions 0 (the mark) to `extra` have gone, oldest first.
     EXPECT_TRUE(near(recorder->getPoint(0, 0), SbVec3f(0.01f * (extra + 1), 0, 0)));
-    EXPECT_TRUE(near(recorder->getPoint(0, TraceRecorder::maxPoints - 1),
-                     SbVec3f(0.01f * moves, 0, 0)));
+    EXPECT_TRUE(
+        near(recorder->getPoint(0, TraceRecorder::maxPoints - 1), SbVec3f(0.01f * moves, 0, 0)));
     EXPECT_EQ(recorder->getNumStrips(0), 1);
 }
 
@@ -251,4 +251,4 @@ TEST_F(TraceRecorderTest, AClickNextToAnAxleFindsItAndTheOneInFrontOfTheSameSpot
     EXPECT_EQ(TraceRecorder::axleNear(nullptr, view, window, pixel(3, 3)), nullptr);
 }
 
-} // namespace
+}  // namespace

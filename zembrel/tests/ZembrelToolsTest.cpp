@@ -28,8 +28,7 @@ namespace {
 
 void
 silent(int)
-{
-}
+{}
 
 std::string
 contents(const std::string& path)
@@ -91,7 +90,8 @@ TEST_F(ZembrelToolsTest, ASceneSavedWithTracedAxlesIsTheFileSavedWithout)
 {
     char dir[] = "/tmp/zembrelToolsXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string with = std::string(dir) + "/with.iv", without = std::string(dir) + "/without.iv";
+    const std::string with = std::string(dir) + "/with.iv",
+                      without = std::string(dir) + "/without.iv";
     auto save = [](const std::string& path) {
         static std::string name;
         name = path;
@@ -207,4 +207,4 @@ TEST_F(ZembrelToolsTest, AnEditTheWorldReportsIsAStepOnceTheDelayQueueRuns)
     EXPECT_TRUE(history->canRedo());
 }
 
-} // namespace
+}  // namespace

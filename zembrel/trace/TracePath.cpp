@@ -21,12 +21,9 @@ distanceToSegment(const SbVec3f& p, const SbVec3f& a, const SbVec3f& b)
     return (p - (a + ab * t)).length();
 }
 
-} // namespace
+}  // namespace
 
-TracePath::TracePath(int most)
-    : capacity(most > 1 ? size_t(most) : 2)
-{
-}
+TracePath::TracePath(int most) : capacity(most > 1 ? size_t(most) : 2) {}
 
 void
 TracePath::clear()

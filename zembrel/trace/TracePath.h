@@ -57,12 +57,12 @@ class TracePath {
 
     const size_t capacity;
     std::deque<SbVec3f> points;
-    std::deque<double> arc;     // length along the line from its first position
-    std::deque<bool> starts;    // TRUE where a strip begins
-    int64_t firstSerial = 0;    // serial number of points[0]
+    std::deque<double> arc;       // length along the line from its first position
+    std::deque<bool> starts;      // TRUE where a strip begins
+    int64_t firstSerial = 0;      // serial number of points[0]
     int64_t lastStripSerial = 0;  // serial number where the last strip begins
     std::unordered_map<CellKey, std::vector<int64_t>> cells;  // serials by cell
-    bool skipping = false;      // the last position was on the line
+    bool skipping = false;                                    // the last position was on the line
     SbVec3f lastSkipped;
 };
 

@@ -14,22 +14,21 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
-
 namespace {
 
 // Colours that none of the pieces, the table or the error display use, so
 // a trace stands out from what it is drawn over.
 const SbColor traceColours[] = {
-    SbColor(1.0f, 0.5f, 0.0f),   // orange
-    SbColor(0.9f, 0.0f, 0.9f),   // magenta
-    SbColor(1.0f, 0.9f, 0.0f),   // yellow
-    SbColor(0.0f, 0.85f, 0.9f),  // cyan
-    SbColor(0.55f, 0.35f, 1.0f), // violet
-    SbColor(0.95f, 0.95f, 0.95f) // white
+    SbColor(1.0f, 0.5f, 0.0f),    // orange
+    SbColor(0.9f, 0.0f, 0.9f),    // magenta
+    SbColor(1.0f, 0.9f, 0.0f),    // yellow
+    SbColor(0.0f, 0.85f, 0.9f),   // cyan
+    SbColor(0.55f, 0.35f, 1.0f),  // violet
+    SbColor(0.95f, 0.95f, 0.95f)  // white
 };
 const int numColours = int(sizeof(traceColours) / sizeof(traceColours[0]));
 
-} // namespace
+}  // namespace
 
 TraceRecorder::TraceRecorder()
 {
@@ -86,8 +85,8 @@ TraceRecorder::mark(Axle* axle)
 {
     if (axle == nullptr || isMarked(axle))
         return;
-    Trace* t = new Trace{this, nullptr, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         TracePath(maxPoints)};
+    Trace* t = new Trace{this,    nullptr, -1,      0,       nullptr,
+                         nullptr, nullptr, nullptr, nullptr, TracePath(maxPoints)};
     t->colour = freeColour();
     t->sensor = new SoFieldSensor(originChangedCB, t);
 
@@ -296,8 +295,8 @@ TraceRecorder::originChanged(Trace* t)
 }
 
 Axle*
-TraceRecorder::axleNear(const WorldInfo* world, const SbViewVolume& view,
-                        const SbVec2s& windowSize, const SbVec2s& pixel, float radius)
+TraceRecorder::axleNear(const WorldInfo* world, const SbViewVolume& view, const SbVec2s& windowSize,
+                        const SbVec2s& pixel, float radius)
 {
     if (world == nullptr)
         return nullptr;
