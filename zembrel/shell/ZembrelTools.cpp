@@ -52,9 +52,6 @@ class ToolEvents : public QObject {
   public:
     ToolEvents(QObject* parent, bool inViewer) : QObject(parent), inViewer(inViewer) {}
 
-    // TRUE from a press that began an edit to its release.
-    static bool editInProgress() { return pendingEdits > 0; }
-
   protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -87,7 +84,6 @@ class ToolEvents : public QObject {
         if (!editing && !(inViewer && ZembrelTools::viewer->isViewing())) {
             ZembrelTools::beginEdit();
             editing = true;
-            pendingEdits++;
         }
         return false;
     }
@@ -102,10 +98,7 @@ class ToolEvents : public QObject {
             editing = false;
             // After the toolkit has handled the release: the drag's finish
             // callbacks (a join, an unlock, a new piece) have run then.
-            QTimer::singleShot(0, [] {
-                pendingEdits--;
-                ZembrelTools::endEdit();
-            });
+            QTimer::singleShot(0, [] { ZembrelTools::endEdit(); });
         }
         return false;
     }
@@ -113,10 +106,7 @@ class ToolEvents : public QObject {
     const bool inViewer;
     bool marking = false;
     bool editing = false;
-    static int pendingEdits;
 };
-
-int ToolEvents::pendingEdits = 0;
 
 namespace {
 
@@ -298,7 +288,7 @@ ZembrelTools::isDragging()
         if (handler != nullptr && handler->getGrabber() != nullptr)
             return true;
     }
-    return ToolEvents::editInProgress();
+    return false;
 }
 
 void
@@ -318,29 +308,27 @@ ZembrelTools::endEdit()
 void
 ZembrelTools::undo()
 {
-    // A step read in the middle of a drag would take the dragged parts
-    // away from under the mouse.
-    if (history == nullptr || isDragging())
-        return;
-    for (int i = 0; i < traces->getNumTraces(); i++)
-        if (Axle* axle = traces->getTracedAxle(i))
-            traces->setTag(i, tagOf(world, history, axle));
-    const bool undone = history->undo();
-    if (undone)
-        for (int i = 0; i < traces->getNumTraces(); i++)
-            traces->setTracedAxle(i, axleOfTag(history, traces->getTag(i)));
+    readStep(&EditHistory::undo);
 }
 
 void
 ZembrelTools::redo()
 {
+    readStep(&EditHistory::redo);
+}
+
+void
+ZembrelTools::readStep(bool (EditHistory::*read)())
+{
+    // A step read in the middle of a drag would take the dragged parts
+    // away from under the mouse.
     if (history == nullptr || isDragging())
         return;
+    // The traces go to the axles read back in place of theirs.
     for (int i = 0; i < traces->getNumTraces(); i++)
         if (Axle* axle = traces->getTracedAxle(i))
             traces->setTag(i, tagOf(world, history, axle));
-    const bool redone = history->redo();
-    if (redone)
+    if ((history->*read)())
         for (int i = 0; i < traces->getNumTraces(); i++)
             traces->setTracedAxle(i, axleOfTag(history, traces->getTag(i)));
 }

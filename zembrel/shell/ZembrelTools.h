@@ -83,6 +83,8 @@ class ZembrelTools {
     static void addMenuItems(QMenuBar* menuBar);
     // TRUE while a dragger of the viewer or the palette holds the mouse.
     static bool isDragging();
+    // Undo or Redo, with the traces moved to the axles read back.
+    static void readStep(bool (EditHistory::*read)());
 
     static WorldInfo* world;
     static SoQtExaminerViewer* viewer;
