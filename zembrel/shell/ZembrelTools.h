@@ -23,6 +23,7 @@
 
 #include <Inventor/SbLinear.h>
 
+class Axle;
 class EditHistory;
 class QAction;
 class QMenuBar;
@@ -64,7 +65,7 @@ class ZembrelTools {
     // While tracing, a click on an axle marks it or unmarks it: the axle
     // drawn at or next to this point of the viewer's window (pixels from
     // the top left), or null.
-    static class Axle* axleAt(int x, int y);
+    static Axle* axleAt(int x, int y);
 
     // Menu item labels.
     static const char* const savePictureLabel;
