@@ -167,7 +167,16 @@ WorldInfo::setScene(SoSeparator* newScene)
 
     if (oldScene != nullptr)
         oldScene->unref();
+    if (sceneReplacedCallback != nullptr)
+        sceneReplacedCallback(sceneReplacedData, this);
     editCompleted();
+}
+
+void
+WorldInfo::setSceneReplacedCallback(SceneReplacedCB* callback, void* data)
+{
+    sceneReplacedCallback = callback;
+    sceneReplacedData = data;
 }
 
 bool
@@ -400,6 +409,16 @@ WorldInfo::editCompleted()
 {
     if (editCallback)
         editCallback(editCallbackData, this);
+}
+
+void
+WorldInfo::setDeletedPieces(const SoNodeList& pieces)
+{
+    // The caller's list keeps the pieces alive while this one lets go.
+    deletedPieces->truncate(0);
+    for (int i = 0; i < pieces.getLength(); i++)
+        if (pieces[i] != nullptr)
+            deletedPieces->append(pieces[i]);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <Inventor/SbBox3f.h>
 #include <Inventor/lists/SbPList.h>
 #include <Inventor/lists/SoBaseList.h>
+#include <Inventor/lists/SoNodeList.h>
 
 class Axle;
 class MechPiece;
@@ -66,12 +67,18 @@ class WorldInfo {
     MechPiece* getCurrentPiece() const { return currentPiece; }
     // Deleted pieces, the last deleted at the end; Undelete takes it first.
     const SoBaseList& getDeletedPieces() const { return *deletedPieces; }
+    // Replaces the deleted pieces, the last deleted at the end (Undo reads
+    // them back with the scene).
+    void setDeletedPieces(const SoNodeList& pieces);
 
     // Replaces the scene and links its pieces to each other and to the
     // world.  Null gives an empty scene; the scene already set changes
     // nothing.
     void setScene(SoSeparator* newScene);
     bool isSceneEmpty();
+    // Called after each setScene that replaced the scene (null: none).
+    typedef void SceneReplacedCB(void* data, WorldInfo* world);
+    void setSceneReplacedCallback(SceneReplacedCB* callback, void* data);
 
     // Rebuilds the axle lists from the scene and gives every top-level
     // piece the world, twice: the second time every axle is listed, so
@@ -167,6 +174,9 @@ class WorldInfo {
 
     // The world's callbacks on the table top's draggers.
     DraggerCallbacks tableTopCallbacks;
+
+    SceneReplacedCB* sceneReplacedCallback = nullptr;
+    void* sceneReplacedData = nullptr;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "Logo.h"
 #include "MechPiece.h"
 #include "OverlayDrawing.h"
+#include "PictureTaking.h"
 #include "SceneInput.h"
 #include "WorldInfo.h"
 #include "ZembrelMenus.h"
@@ -354,8 +355,9 @@ SoQtExaminerViewer*
 ZembrelApp::buildViewer(QWidget* form, QWidget*)
 {
     // Wrapped so that the logo, an overlay graph, shows on GL visuals
-    // without overlay planes, and so that the first picture is not lost.
-    SoQtExaminerViewer* v = new WorldViewer(form);
+    // without overlay planes, and so that the first picture is not lost;
+    // and so that "Save picture..." can read back what it drew.
+    SoQtExaminerViewer* v = new PictureTaking<WorldViewer>(form);
     // The world has a light of its own.
     v->setHeadlight(FALSE);
     // A new user's first drag should move a piece, not the view.

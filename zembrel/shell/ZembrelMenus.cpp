@@ -4,6 +4,7 @@
 #include "Sound.h"
 #include "WorldInfo.h"
 #include "ZembrelApp.h"
+#include "ZembrelTools.h"
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGLRenderAction.h>
@@ -273,12 +274,18 @@ ZembrelMenus::menuCB(MenuRecord* record)
         fileQuit();
         return;
     case deleteItem:
-        if (world)
+        if (world) {
+            ZembrelTools::beginEdit();
             world->deleteCurrentPiece();
+            ZembrelTools::endEdit();
+        }
         return;
     case undeleteItem:
-        if (world)
+        if (world) {
+            ZembrelTools::beginEdit();
             world->undeletePiece();
+            ZembrelTools::endEdit();
+        }
         return;
     case shadowsItem:
         if (!world)

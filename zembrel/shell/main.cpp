@@ -9,6 +9,7 @@
 #include "ZembrelApp.h"
 #include "ZembrelClasses.h"
 #include "ZembrelMenus.h"
+#include "ZembrelTools.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoSceneManager.h>
@@ -56,6 +57,8 @@ main(int argc, char** argv)
     ZembrelApp::addOverlayLogo(ZembrelApp::viewer);
 
     ZembrelApp::fillPalette(ZembrelApp::palette, world);
+    ZembrelTools::install(world, ZembrelApp::viewer, ZembrelApp::palette->getRenderArea(),
+                          menuBar);
 
     ZembrelApp::palette->getRenderArea()->show();
     ZembrelApp::viewer->setSceneGraph(world->getRoot());
