@@ -121,10 +121,10 @@ stop() { kill -- -"$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 data_errors() { grep -iE "error|can't|cannot|not found|no such|problem|unable" "$work/$1.err"; }
 
 # window_check NAME ARGS...: NAME shows a window that draws a picture (the
-# middle of the window in many colours, not one blank fill), stays up, and
-# has said nothing about its data files.
+# middle of the window in many colours, not one blank fill; MIN_COLOURS of
+# them, 16 unless set), stays up, and has said nothing about its data files.
 window_check() {
-    local name=$1; shift
+    local name=$1 least=${MIN_COLOURS:-16}; shift
     start "$name" "$@"
     local win= i
     for i in $(seq 300); do
@@ -145,41 +145,18 @@ window_check() {
         colours=$(convert "$shots/$name.png" \
             -crop "$((WIDTH / 2))x$((HEIGHT / 2))+$((X + WIDTH / 4))+$((Y + HEIGHT / 4))" \
             +repage -format %k info:)
-        ((colours >= 16)) && break
+        ((colours >= least)) && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.5
     done
     if ! kill -0 "$pid" 2>/dev/null; then
         fail "$name ended; stderr: $(cat "$work/$name.err")"
-    elif ((colours < 16)); then
+    elif ((colours < least)); then
         fail "$name: the window stays blank ($colours colours), see $shots/$name.png"
     elif data_errors "$name" >/dev/null; then
         fail "$name: $(data_errors "$name")"
     else
         ok "$name draws its window from an empty folder ($colours colours)"
-    fi
-    stop
-}
-
-# serve_check NAME: the game without its window serves a game on the port:
-# the server binds it and stays up.
-serve_check() {
-    local name=$1 hex i
-    hex=$(printf '%04X' "$PUCK_SOCKET_PORT")
-    start "$name"
-    for i in $(seq 300); do
-        grep -qE "^ *[0-9]+: [0-9A-F]+:$hex " /proc/net/udp /proc/net/udp6 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if ! kill -0 "$pid" 2>/dev/null; then
-        fail "$name ended; stderr: $(cat "$work/$name.err")"
-    elif ! grep -qE "^ *[0-9]+: [0-9A-F]+:$hex " /proc/net/udp /proc/net/udp6 2>/dev/null; then
-        fail "$name: no server on port $PUCK_SOCKET_PORT"
-    elif data_errors "$name" >/dev/null; then
-        fail "$name: $(data_errors "$name")"
-    else
-        ok "$name serves a game on port $PUCK_SOCKET_PORT from an empty folder"
     fi
     stop
 }
@@ -199,12 +176,10 @@ usage_check() {
 
 window_check zembrel
 window_check card
-# These three have no window yet; each check becomes window_check when its
-# window lands:
-#   window_check rinkduel
-#   window_check tessa "$tree/share/inventorium/tessa/puzzles/PUZZLE"
-#   window_check tessamake 10 10 "$work/drawing.txt"
-serve_check rinkduel
+window_check rinkduel
+# A puzzle grid is drawn in a few flat colours (an empty one in two).
+MIN_COLOURS=3 window_check tessa "$tree/share/inventorium/tessa/puzzles/cup.txt"
+MIN_COLOURS=2 window_check tessamake 10 10 "$work/drawing.txt"
 usage_check tessa 1 "usage: $tree/bin/tessa inputfile"
 usage_check tessamake 1 "usage: $tree/bin/tessamake numRows numCols outputFile"
 usage_check tessasolve 0 "usage: $tree/bin/tessasolve puzzlefile ..." -h
