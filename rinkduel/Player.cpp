@@ -631,14 +631,10 @@ Player::attachScoreboard(SoSeparator* board)
         renderArea->setOverlaySceneGraph(board);
 }
 
-static double busy = 0;
 void
 Player::renderScene()
 {
     SbTime frameStart = now();
-    static int frames = 0; static double t0 = 0; frames++;
-    if (t0 == 0) t0 = frameStart.getValue();
-    if (frameStart.getValue() - t0 > 5) { std::fprintf(stderr, "%d frames in 5 s, render %.1f ms each\n", frames, busy / frames * 1000); frames = 0; busy = 0; t0 = frameStart.getValue(); }
     if (stateChanged) {
         if (puckOutOfPlay)
             puckLoc->translation.setValue(0, 0, playerId == 1 ? -puckAway : puckAway);
@@ -672,9 +668,7 @@ Player::renderScene()
     }
 
     if (renderArea) {
-        SbTime b = SbTime::getTimeOfDay();
         renderArea->render();
-        busy += (SbTime::getTimeOfDay() - b).getValue();
         overlayDirty = 0;
         frameAlarm->setTime(frameStart + SbTime(frameInterval));
         frameAlarm->schedule();
