@@ -69,7 +69,7 @@ rink_click 320 330
 rink_wait_for "$work/outB" "start the game!" 5 || fail "the second player did not start: $(cat "$work/outB" "$work/errB")"
 grep -qF "we can play! player id is 0" "$work/outA" || fail "the first player is not player 0"
 grep -qF "we can play! player id is 1" "$work/outB" || fail "the second player is not player 1"
-(($(grep -c "start the game!" "$work/outA") == 2)) || fail "the first player's game did not start again for two"
+rink_wait_count "$work/outA" "start the game!" 2 5 || fail "the first player's game did not start again for two"
 sleep 1
 X=$XA Y=$YA win=$winA rink_shot two-A
 X=$XB Y=$YB win=$winB rink_shot two-B

@@ -36,6 +36,7 @@
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/fields/SoSFTime.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -290,6 +291,25 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
     ASSERT_TRUE(f.motor && f.crank && f.coupler && f.pointer);
     ASSERT_TRUE(waitFor([&] { return f.motor->isRunning(); }));
 
+    // The clock in the test's hands from here: the motor moves a 30th of a
+    // second per tick however slowly this machine draws, so a turn always
+    // takes the same steps.
+    SoSFTime* realTime = static_cast<SoSFTime*>(SoDB::getGlobalField("realTime"));
+    ASSERT_NE(realTime, nullptr);
+    SoDB::enableRealTimeSensor(FALSE);
+    auto tick = [&] {
+        realTime->setValue(realTime->getValue() + SbTime(1.0 / 30));
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    auto tickUntil = [&](auto done) {
+        for (int n = 0; n < 2000; n++) {
+            if (done())
+                return true;
+            tick();
+        }
+        return false;
+    };
+
     // "Trace" on from the menu, then a click on each point to trace.
     QAction* trace = menuItem("Options", ZembrelTools::traceLabel);
     ASSERT_NE(trace, nullptr);
@@ -325,7 +345,7 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
     // One full turn of the crank, and a little more.
     Axle* driven = f.motor->getAxle();
     const float start = driven->zRotation.getValue();
-    ASSERT_TRUE(waitFor([&] { return driven->zRotation.getValue() - start > 2 * M_PI + 0.3; }));
+    ASSERT_TRUE(tickUntil([&] { return driven->zRotation.getValue() - start > 2 * M_PI + 0.3; }));
     // The longest segment each line is drawn with: one step of the motor.
     float step[3] = {0, 0, 0};
     for (int t = 0; t < 3; t++) {
@@ -348,7 +368,7 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
     // (within a step of a position kept).
     for (int tick = 0; tick < 10; tick++) {
         const float now = driven->zRotation.getValue();
-        ASSERT_TRUE(waitFor([&] { return driven->zRotation.getValue() > now; }));
+        ASSERT_TRUE(tickUntil([&] { return driven->zRotation.getValue() > now; }));
         for (int t = 0; t < 3; t++) {
             const SbVec3f at = traces->getTracedAxle(t)->origin.getValue();
             const TracePath& path = traces->getPath(t);
@@ -361,6 +381,7 @@ TEST_F(ToolsWindowTest, TracedFourBarDrawsClosedCurvesAndSavePictureWritesThem)
 
     // Stopped, so that the window and the picture show the same moment.
     f.motor->getOnOffButton()->isOn = FALSE;
+    SoDB::enableRealTimeSensor(TRUE);
     settle();
 
     // "Save picture..." through the file dialog.

@@ -106,6 +106,17 @@ rink_wait_for() {
     return 1
 }
 
+# rink_wait_count FILE TEXT COUNT SECONDS: FILE holds COUNT lines with TEXT.
+rink_wait_count() {
+    local file=$1 text=$2 count=$3 seconds=$4
+    local end=$((SECONDS + seconds))
+    while ((SECONDS <= end)); do
+        (($(grep -cF -- "$text" "$file" 2>/dev/null) >= count)) && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 rink_wait_file() {
     local end=$((SECONDS + $2))
     until [[ -e $1 ]]; do
